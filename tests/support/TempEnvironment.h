@@ -1,0 +1,44 @@
+#pragma once
+
+// Every test that touches folders runs inside its own temporary folder: XDG_CONFIG_HOME,
+// XDG_DATA_HOME, XDG_RUNTIME_DIR and TMPDIR point below it while the test runs.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class TempEnvironment {
+public:
+    TempEnvironment();
+    ~TempEnvironment();  // restores the variables and removes the folder
+    TempEnvironment(const TempEnvironment&) = delete;
+    TempEnvironment& operator=(const TempEnvironment&) = delete;
+
+    const std::string& Root() const { return root_; }
+    std::string Path(const std::string& name) const;  // Root()/name
+    std::string ConfigHome() const { return Path("config"); }
+    std::string DataHome() const { return Path("data"); }
+    std::string RuntimeDir() const { return Path("runtime"); }
+    std::string TmpDir() const { return Path("tmp"); }
+
+    // Helpers for test files.
+    static void WriteFile(const std::string& path, const std::string& bytes);
+    static std::string ReadFile(const std::string& path);
+    static bool Exists(const std::string& path);
+
+private:
+    struct Saved {
+        std::string name;
+        bool wasSet;
+        std::string value;
+    };
+    std::string root_;
+    std::vector<Saved> saved_;
+};
+
+// A fixture with a fresh TempEnvironment per test.
+class TempFolderTest : public ::testing::Test {
+protected:
+    TempEnvironment env_;
+};
