@@ -1,0 +1,40 @@
+#include "player/shell/PlaylistRows.h"
+
+#include "player/playlist/PlaylistFile.h"
+#include "player/shell/PlayerSettings.h"
+
+PlaylistRows::PlaylistRows(PlayerSettings& settings) : prober_(entries_) {
+    entries_.SetOwnerMode(kPlaylistMode);
+    entries_.BindCurrentIndex(&settings.currentIndex);
+}
+
+PlaylistRows::PlaylistRows(PlayerSettings& settings, DurationProber::LengthFunction length)
+    : prober_(entries_, std::move(length)) {
+    entries_.SetOwnerMode(kPlaylistMode);
+    entries_.BindCurrentIndex(&settings.currentIndex);
+}
+
+int PlaylistRows::Append(const std::string& path) {
+    ClearFilter();
+    return entries_.AddEntry(entries_.Count(), path, 0.0, MediaEntry::kEndUnprobed);
+}
+
+void PlaylistRows::ReplaceWith(const std::vector<std::string>& paths) {
+    entries_.BeginUpdate();
+    entries_.ClearEntries();
+    for (const std::string& path : paths) entries_.AddEntry(entries_.Count(), path, 0.0, MediaEntry::kEndUnprobed);
+    entries_.SetCurrentRow(-1);
+    entries_.EndUpdate();
+}
+
+bool PlaylistRows::LoadPlaylist(const std::string& path) {
+    const auto loaded = playlistfile::Load(path, playlistfile::PathExists);
+    if (!loaded) return false;
+    ClearFilter();
+    entries_.BeginUpdate();
+    entries_.ClearEntries();
+    for (const MediaEntry& entry : *loaded) entries_.AddEntry(entries_.Count(), entry.path, entry.begin, entry.end);
+    entries_.SetCurrentRow(-1);
+    entries_.EndUpdate();
+    return true;
+}
