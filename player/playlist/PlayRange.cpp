@@ -1,0 +1,129 @@
+#include "player/playlist/PlayRange.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "common/TimeFields.h"
+#include "platform/ui/ColorRef.h"
+#include "player/playlist/MediaEntryLists.h"
+#include "player/playlist/XCListCtrl.h"
+
+namespace {
+
+constexpr char kStartText[] = "Start";
+constexpr char kEndText[] = "End";
+constexpr char kApplyText[] = "Apply";
+constexpr char kCancelText[] = "Cancel";
+
+}  // namespace
+
+CPlayRange::CPlayRange(XCListCtrl& list, LengthQuery length, double& rangeEnd, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      list_(list),
+      length_(std::move(length)),
+      rangeEnd_(rangeEnd) {
+    setCursor(Qt::ArrowCursor);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, colorref::ToQColor(kDialogColor));
+    colors.setColor(QPalette::WindowText, Qt::black);
+    colors.setColor(QPalette::Base, colorref::ToQColor(kFieldColor));
+    colors.setColor(QPalette::Text, Qt::black);
+    setPalette(colors);
+    setAutoFillBackground(true);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(2);
+    grid->setVerticalSpacing(2);
+    auto* digitsOnly = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
+    const char* const separators[] = {":", ":", "."};
+    for (int half = 0; half < 2; ++half) {
+        const int row = half * 2;
+        grid->addWidget(new QLabel(half == 0 ? kStartText : kEndText, this), row, 0, 1, 7);
+        for (int k = 0; k < 4; ++k) {
+            auto* field = new QLineEdit(this);
+            field->setObjectName(QString::number(kFirstField + half * 4 + k));
+            field->setValidator(digitsOnly);
+            field->setMaxLength(static_cast<int>(kTimeFieldChars));
+            field->setFixedWidth(k == 3 ? 56 : 28);
+            fields_[static_cast<size_t>(half * 4 + k)] = field;
+            grid->addWidget(field, row + 1, k * 2);
+            if (k < 3) grid->addWidget(new QLabel(separators[k], this), row + 1, k * 2 + 1);
+        }
+    }
+    auto* apply = new QPushButton(kApplyText, this);
+    auto* cancel = new QPushButton(kCancelText, this);
+    apply->setDefault(true);
+    apply->setAutoDefault(true);
+    cancel->setAutoDefault(false);
+    connect(apply, &QPushButton::clicked, this, &CPlayRange::accept);
+    connect(cancel, &QPushButton::clicked, this, &CPlayRange::reject);
+    grid->addWidget(apply, 1, 8);
+    grid->addWidget(cancel, 3, 8);
+    adjustSize();
+}
+
+CPlayRange::~CPlayRange() = default;
+
+void CPlayRange::ShowSelection() {
+    const std::vector<int> rows = list_.SelectedRows();
+    if (rows.empty()) return;
+    MediaEntryLists& entries = list_.Entries();
+    FillUnprobedEnd(entries, rows.front(), length_);
+    const MediaEntry& entry = entries.Entry(rows.front());
+    if (!(entry.begin >= 0.0 && entry.end > 0.0)) return;
+    const std::optional<TimeFieldTexts> begin = SplitTimeFields(entry.begin);
+    const std::optional<TimeFieldTexts> end = SplitTimeFields(entry.end);
+    if (!begin || !end) return;
+    int k = 0;
+    for (const TimeFieldTexts* time : {&*begin, &*end}) {
+        for (const std::string* text :
+             {&time->hours, &time->minutes, &time->seconds, &time->fraction})
+            fields_[static_cast<size_t>(k++)]->setText(QString::fromStdString(*text));
+    }
+}
+
+void CPlayRange::Present() {
+    ShowSelection();
+    if (QWidget* owner = parentWidget()) {
+        const QRect over = owner->frameGeometry();
+        move(over.left() + over.width() / 2 - width() / 2,
+             over.top() + over.height() / 2 - height() / 2);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+double CPlayRange::ReadTime(int firstField) const {
+    std::array<std::string, 4> texts;
+    for (int k = 0; k < 4; ++k)
+        texts[static_cast<size_t>(k)] =
+            fields_[static_cast<size_t>(firstField + k)]->text().toStdString();
+    return JoinTimeFields(texts[0], texts[1], texts[2], texts[3]);
+}
+
+void CPlayRange::OnOK() {
+    ApplyRange(list_.Entries(), list_.SelectedRows(), ReadTime(0), ReadTime(4), length_, rangeEnd_);
+    QDialog::accept();
+}
+
+void CPlayRange::accept() { OnOK(); }
+
+void CPlayRange::ApplyRange(MediaEntryLists& entries, const std::vector<int>& rows, double start,
+                            double end, const LengthQuery& length, double& rangeEnd) {
+    if (!(end > start)) return;
+    for (int row : rows) {
+        if (row < 0 || row >= entries.Count()) continue;
+        const double seconds = length ? length(entries.Entry(row).path) : 0.0;
+        const std::optional<TrimmedRange> range =
+            TrimFragment(start, end, seconds > 0.0 ? seconds : -1.0);
+        if (!range) continue;
+        if (row == entries.CurrentRow()) rangeEnd = range->end;
+        entries.SetBegin(row, range->begin);
+        entries.SetEnd(row, range->end);
+    }
+}
