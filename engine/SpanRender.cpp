@@ -89,6 +89,7 @@ bool SpanRender::AddGroup(const editing::GroupFormat& format, std::string* error
     Group group;
     group.owner = this;
     group.kind = format.kind;
+    gst_segment_init(&group.segment, GST_FORMAT_TIME);
     GstElement* last = nullptr;
     for (const char* factory : chain) {
         if (!factory) continue;
@@ -193,34 +194,63 @@ int SpanRender::OnAutoplugSelect(GstElement*, GstPad*, GstCaps*, GstElementFacto
 }
 
 // The group's stream as the timeline gives it: each segment made to start at 0, and the
-// buffers' times moved with it (the buffers themselves are passed on).
+// buffers' and gaps' times moved with it (the buffers themselves are passed on). Times count
+// from the input's stream time, not its buffers' own: a container whose times start past 0
+// (a transport stream's clock, an edit list's priming) has its span where its stream time
+// says, as every reader of the file counts it.
 GstPadProbeReturn SpanRender::OnGroupOutput(GstPad*, GstPadProbeInfo* info, gpointer data) {
     auto* group = static_cast<Group*>(data);
     const SpanRender* self = group->owner;
-    const GstClockTime shift = ToClock(self->inPoint_);
+    const auto inPoint = static_cast<gint64>(ToClock(self->inPoint_));
+    // Span time of a time in the reader's current segment; before the span's start is 0.
+    auto spanTime = [&](GstClockTime time) -> GstClockTime {
+        const GstSegment& in = group->segment;
+        const gint64 stream = gint64(in.time) + (gint64(time) - gint64(in.start));
+        return stream > inPoint ? GstClockTime(stream - inPoint) : 0;
+    };
     if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
         GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
         GST_PAD_PROBE_INFO_DATA(info) = buffer;
         for (GstClockTime* time : {&GST_BUFFER_PTS(buffer), &GST_BUFFER_DTS(buffer)})
-            if (GST_CLOCK_TIME_IS_VALID(*time)) *time = *time > shift ? *time - shift : 0;
+            if (GST_CLOCK_TIME_IS_VALID(*time)) *time = spanTime(*time);
         return GST_PAD_PROBE_OK;
     }
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    GstEvent* replacement = nullptr;
     if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
         const GstSegment* segment = nullptr;
         gst_event_parse_segment(event, &segment);
         if (segment->format != GST_FORMAT_TIME) return GST_PAD_PROBE_OK;
+        group->segment = *segment;
         GstSegment moved = *segment;
-        moved.start = segment->start > shift ? segment->start - shift : 0;
-        if (GST_CLOCK_TIME_IS_VALID(segment->stop))
-            moved.stop = segment->stop > shift ? segment->stop - shift : 0;
+        moved.start = spanTime(segment->start);
+        if (GST_CLOCK_TIME_IS_VALID(segment->stop)) moved.stop = spanTime(segment->stop);
         moved.time = moved.start;
         moved.position = moved.start;
-        GstEvent* replacement = gst_event_new_segment(&moved);
-        gst_event_set_seqnum(replacement, gst_event_get_seqnum(event));
-        gst_event_unref(event);
-        GST_PAD_PROBE_INFO_DATA(info) = replacement;
+        moved.base = 0;
+        replacement = gst_event_new_segment(&moved);
+    } else if (GST_EVENT_TYPE(event) == GST_EVENT_GAP) {
+        // A gap tells what follows to fill silence up to its end: in the span's time, and
+        // only within the span (a demuxer sends gaps past the end to a stream that lags).
+        GstClockTime time = 0, duration = GST_CLOCK_TIME_NONE;
+        gst_event_parse_gap(event, &time, &duration);
+        if (!GST_CLOCK_TIME_IS_VALID(time)) return GST_PAD_PROBE_OK;
+        const GstClockTime end =
+            GST_CLOCK_TIME_IS_VALID(duration) ? time + duration : GST_CLOCK_TIME_NONE;
+        guint64 clippedStart = 0, clippedEnd = 0;
+        if (!gst_segment_clip(&group->segment, GST_FORMAT_TIME, time, end, &clippedStart,
+                              &clippedEnd))
+            return GST_PAD_PROBE_DROP;
+        const GstClockTime start = spanTime(clippedStart);
+        replacement = gst_event_new_gap(
+            start, GST_CLOCK_TIME_IS_VALID(clippedEnd) ? spanTime(clippedEnd) - start
+                                                       : GST_CLOCK_TIME_NONE);
+    } else {
+        return GST_PAD_PROBE_OK;
     }
+    gst_event_set_seqnum(replacement, gst_event_get_seqnum(event));
+    gst_event_unref(event);
+    GST_PAD_PROBE_INFO_DATA(info) = replacement;
     return GST_PAD_PROBE_OK;
 }
 

@@ -57,6 +57,8 @@ private:
         media::ElementRef tail;
         bool linked = false;   // guarded by mutex_
         bool claimed = false;  // a demuxed stream's decoding bin feeds it; guarded by mutex_
+        // The reader's segment the group's buffers come in; its output's streaming thread's.
+        GstSegment segment{};
     };
 
     bool AddGroup(const editing::GroupFormat& format, std::string* error);

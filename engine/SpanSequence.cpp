@@ -147,6 +147,21 @@ GstPadProbeReturn SpanSequence::OnJoined(GstPad* pad, GstPadProbeInfo* info, gpo
             GST_PAD_PROBE_INFO_DATA(info) = replacement;
             return GST_PAD_PROBE_OK;
         }
+        case GST_EVENT_GAP: {
+            // Silence to be filled, at its span's place like the buffers.
+            GstClockTime time = 0, duration = GST_CLOCK_TIME_NONE;
+            gst_event_parse_gap(event, &time, &duration);
+            guint64 running = 0;
+            if (!GST_CLOCK_TIME_IS_VALID(time) ||
+                gst_segment_to_running_time_full(&self->segment_, GST_FORMAT_TIME, time,
+                                                 &running) <= 0)
+                return GST_PAD_PROBE_DROP;
+            GstEvent* replacement = gst_event_new_gap(self->place_ + running, duration);
+            gst_event_set_seqnum(replacement, gst_event_get_seqnum(event));
+            gst_event_unref(event);
+            GST_PAD_PROBE_INFO_DATA(info) = replacement;
+            return GST_PAD_PROBE_OK;
+        }
         default:
             return GST_PAD_PROBE_OK;
     }
