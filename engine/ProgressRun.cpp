@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QTimerEvent>
+#include <algorithm>
 #include <cstring>
 
 #include "engine/GraphError.h"
@@ -17,15 +18,24 @@ constexpr char kStartFailure[] = "The media graph cannot be started.";
 constexpr char kUnfinishedText[] =
     "The job did not come to its end after it was stopped; its unfinished file is not kept.";
 
+std::string StallText(int seconds, const std::string& reached) {
+    return "The job stopped making progress: nothing reached the output for " +
+           std::to_string(seconds) + " seconds (" + reached +
+           "). Its unfinished file is not kept.";
+}
+
 }  // namespace
 
-CProgressRun::CProgressRun(WizardState& state, const ProgressGraph& graph, QObject* parent)
+CProgressRun::CProgressRun(WizardState& state, const ProgressGraph& graph, QObject* parent,
+                           int stallMs)
     : QObject(parent),
       state_(state),
       pipeline_(media::ElementRef::Share(graph.pipeline)),
       positionSource_(
           media::ElementRef::Share(graph.positionSource ? graph.positionSource : graph.pipeline)),
-      meter_(state.startSeconds, state.endSeconds, state.progressBase) {
+      meter_(state.startSeconds, state.endSeconds, state.progressBase),
+      stallTicks_(std::max(1, stallMs / kTickMs)) {
+    written_.Watch(graph);
     view_.range = meter_.Total();
     view_.saved = meter_.SavedText(0);
     view_.percent = meter_.PercentText(0);
@@ -74,7 +84,13 @@ void CProgressRun::Stop() {
     phase_ = Phase::Stopping;
     tick_.stop();
     // Sources push end-of-stream from their own threads; the muxer then writes its index.
-    gst_element_send_event(pipeline_.get(), gst_event_new_eos());
+    // Sent from a thread of GStreamer's: a source may hold the lock the event needs while
+    // its stream waits (on a sink not yet playing, on a stalled muxer), and this thread must
+    // not wait with it; the bounded wait below ends the run either way.
+    gst_element_call_async(
+        pipeline_.get(),
+        [](GstElement* pipeline, gpointer) { gst_element_send_event(pipeline, gst_event_new_eos()); },
+        nullptr, nullptr);
     stopWait_.start(kStopWaitMs, this);
 }
 
@@ -99,6 +115,15 @@ void CProgressRun::timerEvent(QTimerEvent* event) {
 
 void CProgressRun::Tick() {
     if (phase_ != Phase::Running) return;
+    // A graph whose streams wait on one another for ever (a full queue that is never
+    // drained) posts nothing; only the output standing still tells.
+    if (const uint64_t buffers = written_.Buffers(); buffers != buffers_) {
+        buffers_ = buffers;
+        quietTicks_ = 0;
+    } else if (++quietTicks_ >= stallTicks_) {
+        Fail(StallText(stallTicks_ * kTickMs / 1000, written_.Reached()));
+        return;
+    }
     gint64 position = 0;
     if (!gst_element_query_position(positionSource_.get(), GST_FORMAT_TIME, &position)) return;
     const int32_t elapsed = meter_.Elapsed(position);

@@ -5,8 +5,9 @@
 // refreshed by a 100 ms timer, and every wait is bounded. The progress dialog shows what it
 // reports; a test may drive it without a window.
 //
-// A failure (the graph does not start, or posts an error) is reported once, in a box
-// captioned "Kalvor", and leaves the state's jobFailed at 1. A user's stop sends
+// A failure (the graph does not start, posts an error, or stalls: nothing reaches the
+// output for kStallMs while it runs) is reported once, in a box captioned "Kalvor", and
+// leaves the state's jobFailed at 1. A user's stop sends
 // end-of-stream and waits for it, so the muxer finishes the partial file; a graph that does
 // not end within the wait fails, as its file was never finished.
 
@@ -22,6 +23,7 @@
 #include "engine/PageDriver.h"
 #include "engine/ProgressMeter.h"
 #include "engine/WizardState.h"
+#include "engine/WrittenSpan.h"
 #include "platform/media/GstRef.h"
 
 namespace media {
@@ -42,8 +44,12 @@ public:
 
     static constexpr int kTickMs = 100;
     static constexpr int kStopWaitMs = 5000;  // for the end-of-stream after a stop
+    // Long enough for the slowest encoder's first frame on a loaded machine; a graph that
+    // writes nothing for this long never will.
+    static constexpr int kStallMs = 30000;
 
-    CProgressRun(WizardState& state, const ProgressGraph& graph, QObject* parent = nullptr);
+    CProgressRun(WizardState& state, const ProgressGraph& graph, QObject* parent = nullptr,
+                 int stallMs = kStallMs);
     ~CProgressRun() override;
 
     // Starts the graph; false when it cannot start, and the run then ends as Failed once
@@ -76,6 +82,11 @@ private:
     media::ElementRef pipeline_;
     media::ElementRef positionSource_;
     ProgressMeter meter_;
+    // What reaches the output, for the stall check; removed before the graph goes.
+    WrittenSpan written_;
+    const int stallTicks_;
+    int quietTicks_ = 0;  // ticks since a buffer last reached the output
+    uint64_t buffers_ = 0;
     std::unique_ptr<media::BusBridge> bridge_;
     uint64_t generation_ = 0;
     QBasicTimer tick_;

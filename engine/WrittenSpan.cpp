@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/media/GstRef.h"
+
 WrittenSpan::~WrittenSpan() {
     if (muxer_) {
         if (padAdded_) g_signal_handler_disconnect(muxer_, padAdded_);
@@ -89,6 +91,7 @@ GstPadProbeReturn WrittenSpan::OnData(GstPad* pad, GstPadProbeInfo* info, gpoint
         if (!GST_CLOCK_TIME_IS_VALID(stream->first) || start < stream->first) stream->first = start;
         stream->end = std::max(stream->end, end);
     };
+    ++stream->buffers;
     if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
         note(GST_PAD_PROBE_INFO_BUFFER(info));
     } else if (GstBufferList* list = GST_PAD_PROBE_INFO_BUFFER_LIST(info)) {
@@ -106,4 +109,36 @@ double WrittenSpan::Seconds() const {
         shortest = std::min(shortest, stream.end > stream.first ? stream.end - stream.first : 0);
     }
     return GST_CLOCK_TIME_IS_VALID(shortest) ? double(shortest) / GST_SECOND : 0.0;
+}
+
+uint64_t WrittenSpan::Buffers() const {
+    std::lock_guard lock(mutex_);
+    uint64_t buffers = 0;
+    for (const Stream& stream : streams_) buffers += stream.buffers;
+    return buffers;
+}
+
+std::string WrittenSpan::Reached() const {
+    std::lock_guard lock(mutex_);
+    std::string text;
+    for (const Stream& stream : streams_) {
+        // The stream's kind by what it carries, or by the muxer's name for its input.
+        media::CapsRef caps(gst_pad_get_current_caps(stream.pad));
+        const char* type = caps && gst_caps_get_size(caps.get()) > 0
+                               ? gst_structure_get_name(gst_caps_get_structure(caps.get(), 0))
+                               : GST_PAD_NAME(stream.pad);
+        const char* kind = g_str_has_prefix(type, "video") || g_str_has_prefix(type, "image")
+                               ? "video"
+                           : g_str_has_prefix(type, "audio") ? "sound"
+                                                             : "stream";
+        if (!text.empty()) text += ", ";
+        if (stream.buffers == 0 || !GST_CLOCK_TIME_IS_VALID(stream.first)) {
+            text += std::string("no ") + kind + " arrived";
+            continue;
+        }
+        const auto seconds = static_cast<long>(
+            (stream.end > stream.first ? stream.end - stream.first : 0) / GST_SECOND);
+        text += std::string("the ") + kind + " reached " + std::to_string(seconds) + " s";
+    }
+    return text;
 }

@@ -6,7 +6,9 @@
 
 #include <gst/gst.h>
 
+#include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/PageDriver.h"
@@ -23,6 +25,12 @@ public:
     void Watch(const ProgressGraph& graph);
     // The shortest stream's seconds; 0 when nothing reached the file.
     double Seconds() const;
+    // How many buffers have reached the file so far, of all streams: it grows while the
+    // graph makes progress.
+    uint64_t Buffers() const;
+    // Where each stream got to, for a graph that stopped making progress: "the video reached
+    // 0 s of the output and the sound 19 s".
+    std::string Reached() const;
 
 private:
     struct Stream {
@@ -31,6 +39,7 @@ private:
         GstSegment segment;
         GstClockTime first = GST_CLOCK_TIME_NONE;  // running time
         GstClockTime end = 0;
+        uint64_t buffers = 0;
     };
 
     void WatchPad(GstPad* pad);

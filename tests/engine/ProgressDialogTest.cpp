@@ -14,6 +14,7 @@
 
 #include "CapturedMessages.h"
 #include "engine/ProgressDialog.h"
+#include "engine/ProgressRun.h"
 #include "engine/SubtitleFilter.h"
 #include "engine/WizardPage.h"
 #include "kalvorvt/GstKalvorVT.h"
@@ -246,6 +247,37 @@ TEST_F(ProgressDialogTest, AGraphThatDoesNotEndAfterTheStopFails) {
     EXPECT_EQ(state_.jobFailed, 1);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].text.find("not kept"), std::string::npos) << messages.shown[0].text;
+}
+
+GstPadProbeReturn DropAll(GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }
+
+// A graph whose streams wait on one another for ever posts nothing: the muxer holds the video
+// until sound arrives, and none does. The run fails once nothing has reached the output for
+// the stall bound, saying how far each stream got, instead of waiting for ever.
+TEST_F(ProgressDialogTest, AGraphThatStallsFailsSayingWhereItsStreamsStopped) {
+    CapturedMessages messages;
+    media::ElementRef pipeline(gst_parse_launch(
+        "videotestsrc is-live=true ! video/x-raw,width=64,height=48,framerate=25/1 ! jpegenc ! "
+        "mux.video_0 audiotestsrc is-live=true ! audio/x-raw,rate=8000,channels=1 ! "
+        "identity name=lost ! mux.audio_0 avimux name=mux ! fakesink",
+        nullptr));
+    ASSERT_TRUE(pipeline);
+    media::ElementRef lost(gst_bin_get_by_name(GST_BIN(pipeline.get()), "lost"));
+    media::PadRef output(gst_element_get_static_pad(lost.get(), "src"));
+    gst_pad_add_probe(output.get(), GST_PAD_PROBE_TYPE_BUFFER, DropAll, nullptr, nullptr);
+    media::ElementRef mux(gst_bin_get_by_name(GST_BIN(pipeline.get()), "mux"));
+    state_.startSeconds = 0;
+    state_.endSeconds = 60;
+    CProgressRun run(state_, {pipeline.get(), mux.get()}, nullptr, 1500);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(qttest::WaitUntil([&] { return run.Outcome().has_value(); }, 60000));
+    EXPECT_EQ(run.Outcome(), ProgressOutcome::Failed);
+    EXPECT_EQ(state_.jobFailed, 1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const std::string& text = messages.shown[0].text;
+    EXPECT_NE(text.find("stopped making progress"), std::string::npos) << text;
+    EXPECT_NE(text.find("the video reached 0 s"), std::string::npos) << text;
+    EXPECT_NE(text.find("no sound arrived"), std::string::npos) << text;
 }
 
 TEST_F(ProgressDialogTest, AStopMidRunLeavesAFileThatProbesWithADuration) {
