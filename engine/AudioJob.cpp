@@ -145,7 +145,8 @@ bool CAudioJob::BuildTimeline() {
     if (plain && plan_.placed.size() > 1) {
         std::vector<SpanSequence::Span> spans;
         for (const PlacedFragment& placed : plan_.placed)
-            spans.push_back({files_[placed.index]->Location(), placed.inPoint, placed.duration});
+            spans.push_back({files_[placed.index]->Location(),
+                             placed.inPoint + facts_[placed.index].start, placed.duration});
         auto sequence = std::make_unique<SpanSequence>();
         if (!sequence->Build(spans, group, &error)) {
             Fail(error);
@@ -157,7 +158,8 @@ bool CAudioJob::BuildTimeline() {
     if (plain) {
         const PlacedFragment& placed = plan_.placed.front();
         auto span = std::make_unique<SpanRender>();
-        if (!span->Build(files_[placed.index]->Location(), placed.inPoint, placed.duration, {group},
+        if (!span->Build(files_[placed.index]->Location(),
+                         placed.inPoint + facts_[placed.index].start, placed.duration, {group},
                          &error)) {
             Fail(error);
             return false;
@@ -171,7 +173,8 @@ bool CAudioJob::BuildTimeline() {
     }
     for (const PlacedFragment& placed : plan_.placed) {
         const std::string input = files_[placed.index]->Location();
-        if (!timeline_.AddSource(0, {input, placed.start, placed.inPoint, placed.duration},
+        if (!timeline_.AddSource(
+                0, {input, placed.start, placed.inPoint + facts_[placed.index].start, placed.duration},
                                  &error)) {
             Fail(error);
             return false;

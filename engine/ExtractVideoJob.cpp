@@ -191,7 +191,8 @@ bool CExtractVideoJob::BuildTimeline() {
     }
     if (PlainSpanWillDo(job_, state_, facts_, true, WithAudio())) {
         auto span = std::make_unique<SpanRender>();
-        if (!span->Build(input_.Location(), inPoint_, length_, groups, &error)) return fail(error);
+        if (!span->Build(input_.Location(), inPoint_ + facts_.start, length_, groups, &error))
+            return fail(error);
         engine_ = std::move(span);
     } else {
         for (const editing::GroupFormat& group : groups)
@@ -204,7 +205,9 @@ bool CExtractVideoJob::BuildTimeline() {
         // One track feeds both groups: a group takes the source's stream of its own kind.
         const int track = timeline_.AddTrack(&error);
         if (track < 0 ||
-            !timeline_.AddSource(track, {input_.Location(), 0.0, inPoint_, length_, !facts_.turned},
+            !timeline_.AddSource(track,
+                                 {input_.Location(), 0.0, inPoint_ + facts_.start, length_,
+                                  !facts_.turned},
                                  &error))
             return fail(error);
         auto engine = std::make_unique<editing::RenderEngine>();

@@ -13,6 +13,7 @@
 
 #include "engine/GraphHelpers.h"
 #include "engine/HeldOutputs.h"
+#include "engine/KeyFrameLead.h"
 #include "engine/JobObject.h"
 #include "engine/SubtitleFilter.h"
 #include "engine/WizardState.h"
@@ -56,6 +57,7 @@ public:
     bool Build(const std::string& inputPath, std::string* error) {
         pipeline_ = media::ElementRef(gst_pipeline_new("KRGrabber Graph"));
         GstBin* bin = GST_BIN(pipeline_.get());
+        KeyFrameLead::Watch(bin);
         media::ElementRef source = AddFilter(bin, "filesrc", "KRSource", error);
         decoder_ = AddFilter(bin, "decodebin", "KRDecoder", error);
         sink_ = AddFilter(bin, "appsink", "KRGrabber Filter", error);
@@ -90,11 +92,11 @@ public:
             held = held_.get();
             holding_ = false;
         }
+        // The time counts from where the input's own time starts.
+        const gint64 start = held ? static_cast<gint64>(held->StartTime()) : 0;
         const bool sought =
-            reader && gst_element_seek(
-                          reader.get(), 1.0, GST_FORMAT_TIME,
-                          kExactSeek,
-                          GST_SEEK_TYPE_SET, at, GST_SEEK_TYPE_NONE, -1);
+            reader && gst_element_seek(reader.get(), 1.0, GST_FORMAT_TIME, kExactSeek,
+                                       GST_SEEK_TYPE_SET, at + start, GST_SEEK_TYPE_NONE, -1);
         if (held) held->Release();
         return sought;
     }

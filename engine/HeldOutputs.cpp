@@ -1,5 +1,6 @@
 #include "engine/HeldOutputs.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -32,9 +33,27 @@ void HeldOutputs::Release() {
     held_.clear();
 }
 
-GstPadProbeReturn HeldOutputs::OnHeld(GstPad*, GstPadProbeInfo*, gpointer self) {
+GstClockTime HeldOutputs::StartTime() {
+    std::lock_guard lock(mutex_);
+    return GST_CLOCK_TIME_IS_VALID(start_) ? start_ : 0;
+}
+
+GstPadProbeReturn HeldOutputs::OnHeld(GstPad* pad, GstPadProbeInfo* info, gpointer self) {
     auto* outputs = static_cast<HeldOutputs*>(self);
-    if (outputs && !outputs->firstSeen_.exchange(true)) outputs->firstHeld_();
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
+    if (event && buffer && GST_BUFFER_PTS_IS_VALID(buffer)) {
+        const GstSegment* segment = nullptr;
+        gst_event_parse_segment(event, &segment);
+        const GstClockTime time =
+            segment->format == GST_FORMAT_TIME
+                ? gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer))
+                : GST_CLOCK_TIME_NONE;
+        std::lock_guard lock(outputs->mutex_);
+        if (GST_CLOCK_TIME_IS_VALID(time)) outputs->start_ = std::min(outputs->start_, time);
+    }
+    if (event) gst_event_unref(event);
+    if (outputs->firstHeld_ && !outputs->firstSeen_.exchange(true)) outputs->firstHeld_();
     return GST_PAD_PROBE_OK;
 }
 
@@ -45,7 +64,7 @@ void HeldOutputs::OnPadAdded(GstElement*, GstPad* pad, gpointer self) {
     if (outputs->released_) return;
     const gulong probe = gst_pad_add_probe(
         pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_BUFFER),
-        OnHeld, outputs->firstHeld_ ? outputs : nullptr, nullptr);
+        OnHeld, outputs, nullptr);
     outputs->held_.emplace_back(media::PadRef::Share(pad), probe);
 }
 

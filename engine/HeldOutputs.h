@@ -28,6 +28,10 @@ public:
     // Until the reader says it has added all its pads, five seconds at the most.
     bool WaitForAllPads();
     void Release();
+    // Where the input's time starts, as far as the buffers held so far tell: the stream
+    // time of the earliest (a transport stream counts from its clock's first reading); 0
+    // when none is known.
+    GstClockTime StartTime();
 
 private:
     static GstPadProbeReturn OnHeld(GstPad*, GstPadProbeInfo*, gpointer self);
@@ -43,4 +47,5 @@ private:
     std::vector<std::pair<media::PadRef, gulong>> held_;
     bool allPads_ = false;
     bool released_ = false;
+    GstClockTime start_ = GST_CLOCK_TIME_NONE;
 };

@@ -167,7 +167,8 @@ bool CMergeVideoJob::BuildTimeline() {
         (!WithAudio() || state_.fragmentHasAudio[first.index]) &&
         PlainSpanWillDo(job_, state_, facts_[first.index], true, WithAudio())) {
         auto span = std::make_unique<SpanRender>();
-        if (!span->Build(files_[first.index]->Location(), first.inPoint, first.duration, groups,
+        if (!span->Build(files_[first.index]->Location(), first.inPoint + facts_[first.index].start,
+                         first.duration, groups,
                          &error))
             return fail();
         engine_ = std::move(span);
@@ -184,8 +185,9 @@ bool CMergeVideoJob::BuildTimeline() {
         // Without an audio group a sound-only fragment is just its empty stretch.
         if (!state_.fragmentHasVideo[placed.index] && !WithAudio()) continue;
         if (!timeline_.AddSource(track,
-                                 {files_[placed.index]->Location(), placed.start, placed.inPoint,
-                                  placed.duration, !facts_[placed.index].turned},
+                                 {files_[placed.index]->Location(), placed.start,
+                                  placed.inPoint + facts_[placed.index].start, placed.duration,
+                                  !facts_[placed.index].turned},
                                  &error))
             return fail();
     }

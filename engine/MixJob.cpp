@@ -205,7 +205,8 @@ bool CMixJob::BuildTimeline() {
         plan_.placed.size() == 1 && state_.fragmentHasAudio[only.index] &&
         PlainSpanWillDo(job_, state_, facts_[only.index], WithVideo(), true)) {
         auto span = std::make_unique<SpanRender>();
-        if (!span->Build(files_[only.index]->Location(), only.inPoint, only.duration,
+        if (!span->Build(files_[only.index]->Location(), only.inPoint + facts_[only.index].start,
+                         only.duration,
                          WithVideo() ? std::vector{video, audio} : std::vector{audio}, &error))
             return fail(error);
         engine_ = std::move(span);
@@ -223,7 +224,8 @@ bool CMixJob::BuildTimeline() {
         if (!WithVideo() || static_cast<int>(placed.index) != videoInput_) continue;
         const int track = timeline_.AddTrack(&error);
         if (track < 0 || !AddSourceOfKind(timeline_, track,
-                                          {files_[placed.index]->Location(), 0.0, placed.inPoint,
+                                          {files_[placed.index]->Location(), 0.0,
+                                           placed.inPoint + facts_[placed.index].start,
                                            placed.duration, !facts_[placed.index].turned},
                                           inputs_[placed.index].path, GES_TRACK_TYPE_VIDEO, &error))
             return fail(error);
@@ -233,7 +235,8 @@ bool CMixJob::BuildTimeline() {
         if (!state_.fragmentHasAudio[placed.index]) continue;
         const int track = timeline_.AddTrack(&error);
         if (track < 0 || !AddSourceOfKind(timeline_, track,
-                                          {files_[placed.index]->Location(), 0.0, placed.inPoint,
+                                          {files_[placed.index]->Location(), 0.0,
+                                           placed.inPoint + facts_[placed.index].start,
                                            placed.duration},
                                           inputs_[placed.index].path, GES_TRACK_TYPE_AUDIO, &error))
             return fail(error);

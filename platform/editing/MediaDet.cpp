@@ -42,16 +42,27 @@ struct Collected {
     std::mutex mutex;
     std::vector<media::ElementRef> sinks;
     GstClockTime reached = 0;  // the end of the last buffer any stream passed on
+    GstClockTime start = GST_CLOCK_TIME_NONE;  // the stream time of the earliest buffer
 };
 
-GstPadProbeReturn NoteBufferEnd(GstPad*, GstPadProbeInfo* info, gpointer data) {
+GstPadProbeReturn NoteBufferEnd(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-    if (buffer && GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_DURATION_IS_VALID(buffer)) {
-        auto* collected = static_cast<Collected*>(data);
-        std::lock_guard lock(collected->mutex);
+    if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer)) return GST_PAD_PROBE_OK;
+    auto* collected = static_cast<Collected*>(data);
+    GstClockTime streamTime = GST_CLOCK_TIME_NONE;
+    if (GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0)) {
+        const GstSegment* segment = nullptr;
+        gst_event_parse_segment(event, &segment);
+        if (segment->format == GST_FORMAT_TIME)
+            streamTime = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+        gst_event_unref(event);
+    }
+    std::lock_guard lock(collected->mutex);
+    if (GST_CLOCK_TIME_IS_VALID(streamTime))
+        collected->start = std::min(collected->start, streamTime);
+    if (GST_BUFFER_DURATION_IS_VALID(buffer))
         collected->reached =
             std::max(collected->reached, GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer));
-    }
     return GST_PAD_PROBE_OK;
 }
 
@@ -175,6 +186,8 @@ bool ProbeParsed(const std::string& path, int timeoutMs, media::MediaFacts& foun
     if (complete) {
         std::lock_guard lock(collected.mutex);
         if (estimated) found.duration = double(duration) / GST_SECOND;
+        if (GST_CLOCK_TIME_IS_VALID(collected.start))
+            found.start = double(collected.start) / GST_SECOND;
         for (const media::ElementRef& sink : collected.sinks) {
             media::PadRef pad(gst_element_get_static_pad(sink.get(), "sink"));
             const media::StreamFacts stream = StreamOf(pad.get());
@@ -235,6 +248,7 @@ bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetF
         }
     }
     facts.length = found.duration;
+    facts.start = found.start;
     for (const media::StreamFacts& stream : found.streams) {
         if (stream.kind == media::StreamKind::Audio) ++facts.audioStreams;
         if (stream.kind == media::StreamKind::Video) ++facts.videoStreams;

@@ -21,6 +21,9 @@ struct MediaDetFacts {
     int32_t height = 0;
     bool turned = false;  // the video's orientation tag turns or mirrors its pictures
     double length = 0.0;  // seconds; 0 when unknown
+    // The input's stream time at which its content starts: a job's times count from
+    // there, so a reader positioned in the input's own time adds it.
+    double start = 0.0;
     int32_t audioStreams = 0;
     int32_t videoStreams = 0;
 };

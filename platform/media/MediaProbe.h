@@ -35,6 +35,9 @@ struct StreamFacts {
 struct MediaFacts {
     std::vector<StreamFacts> streams;  // leaf streams only, containers are not streams
     double duration = 0.0;             // seconds
+    // Where the container's time starts: the stream time of its earliest buffer (a
+    // transport stream counts from its clock's first reading), seconds; 0 when not read.
+    double start = 0.0;
 };
 
 uint32_t MakeFourCC(char a, char b, char c, char d);

@@ -1,0 +1,100 @@
+#include "engine/KeyFrameLead.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// The demuxers whose exact seeks start at the byte of the time asked.
+constexpr const char* kByteSeekers[] = {"mpegpsdemux", "tsdemux"};
+
+bool SeeksByByte(GstElement* element) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (!factory) return false;
+    const char* name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory));
+    for (const char* seeker : kByteSeekers)
+        if (std::strcmp(name, seeker) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+// The last seek one demuxer was asked, as asked and as made; shared by its outputs.
+struct KeyFrameLead::Seek {
+    std::mutex mutex;  // outputs' streaming threads and the seeking thread
+    guint32 seqnum = GST_SEQNUM_INVALID;
+    gint64 start = -1, stop = -1;  // as asked
+};
+
+void KeyFrameLead::Watch(GstBin* graph) {
+    // Once a graph: a second watch would move the seeks twice.
+    constexpr char kWatched[] = "korc-key-frame-lead-watched";
+    if (g_object_get_data(G_OBJECT(graph), kWatched)) return;
+    g_object_set_data(G_OBJECT(graph), kWatched, graph);
+    g_signal_connect(graph, "deep-element-added", G_CALLBACK(OnElementAdded), nullptr);
+}
+
+void KeyFrameLead::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
+    if (!SeeksByByte(element)) return;
+    // Freed with the demuxer.
+    auto* seek = new Seek;
+    g_object_set_data_full(G_OBJECT(element), "korc-key-frame-lead", seek,
+                           [](gpointer data) { delete static_cast<Seek*>(data); });
+    g_signal_connect(element, "pad-added", G_CALLBACK(OnPadAdded), seek);
+}
+
+void KeyFrameLead::OnPadAdded(GstElement*, GstPad* pad, gpointer seek) {
+    if (!GST_PAD_IS_SRC(pad)) return;
+    gst_pad_add_probe(pad,
+                      static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_EVENT_UPSTREAM |
+                                                   GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                      OnEvent, seek, nullptr);
+}
+
+GstPadProbeReturn KeyFrameLead::OnEvent(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    auto* seek = static_cast<Seek*>(data);
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_SEEK) {
+        gdouble rate = 1.0;
+        GstFormat format = GST_FORMAT_UNDEFINED;
+        GstSeekFlags flags = GST_SEEK_FLAG_NONE;
+        GstSeekType startType = GST_SEEK_TYPE_NONE, stopType = GST_SEEK_TYPE_NONE;
+        gint64 start = -1, stop = -1;
+        gst_event_parse_seek(event, &rate, &format, &flags, &startType, &start, &stopType, &stop);
+        if (format != GST_FORMAT_TIME || rate <= 0.0 || startType != GST_SEEK_TYPE_SET ||
+            start < 0)
+            return GST_PAD_PROBE_OK;
+        const gint64 lead = start > gint64(kLead) ? start - gint64(kLead) : 0;
+        const gint64 tail = stopType == GST_SEEK_TYPE_SET && stop >= 0 ? stop + gint64(kTail) : stop;
+        {
+            std::lock_guard lock(seek->mutex);
+            seek->seqnum = gst_event_get_seqnum(event);
+            seek->start = start;
+            seek->stop = stopType == GST_SEEK_TYPE_SET ? stop : -1;
+        }
+        GstEvent* earlier =
+            gst_event_new_seek(rate, format, flags, startType, lead, stopType, tail);
+        gst_event_set_seqnum(earlier, gst_event_get_seqnum(event));
+        gst_event_unref(event);
+        GST_PAD_PROBE_INFO_DATA(info) = earlier;
+        return GST_PAD_PROBE_OK;
+    }
+    if (GST_EVENT_TYPE(event) != GST_EVENT_SEGMENT) return GST_PAD_PROBE_OK;
+    const GstSegment* segment = nullptr;
+    gst_event_parse_segment(event, &segment);
+    std::lock_guard lock(seek->mutex);
+    if (segment->format != GST_FORMAT_TIME || seek->start < 0 ||
+        gst_event_get_seqnum(event) != seek->seqnum || GstClockTime(seek->start) < segment->start)
+        return GST_PAD_PROBE_OK;
+    // The segment of the seek made, back to the times asked. These demuxers' buffer times are
+    // their streams' own clock, which their first segment takes as the stream time too; a
+    // seek to 0 makes the transport stream demuxer count from its first reading instead.
+    GstSegment asked = *segment;
+    asked.start = asked.time = asked.position = GstClockTime(seek->start);
+    if (seek->stop >= 0) asked.stop = GstClockTime(seek->stop);
+    GstEvent* replacement = gst_event_new_segment(&asked);
+    gst_event_set_seqnum(replacement, gst_event_get_seqnum(event));
+    gst_event_unref(event);
+    GST_PAD_PROBE_INFO_DATA(info) = replacement;
+    return GST_PAD_PROBE_OK;
+}
