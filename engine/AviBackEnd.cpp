@@ -1,5 +1,6 @@
 #include "engine/AviBackEnd.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "engine/StreamParser.h"
 #include "engine/SubtitleFilter.h"
 #include "engine/WriteBack.h"
+#include "platform/media/AudioCaps.h"
 
 bool AviBackEnd::Attach(GstBin* graph, int fd, std::string* error, bool kept) {
     graph_ = graph;
@@ -166,17 +168,14 @@ media::PadRef AviBackEnd::PrepareAudio(media::ElementRef encoder, const WizardSt
         resample ? AddFilter(graph_, "capsfilter", nullptr, error) : media::ElementRef();
     if (!format) return {};
     // The encoder is fed the format chosen for it (any, when none was); without an encoder
-    // the muxer takes 16-bit PCM of the audio group's format.
+    // the muxer takes 16-bit PCM of the audio group's format, mixed down to stereo: the
+    // muxer's own map of more channels is not valid, and it would write them unplaced.
     media::CapsRef caps;
     if (!encoder) {
         const AudioFormat pcm = AudioGroupFormat(state);
-        caps = media::CapsRef(gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE",
-                                                  "rate", G_TYPE_INT, pcm.sampleRate, "channels",
-                                                  G_TYPE_INT, pcm.channels, nullptr));
+        caps = media::RawAudioCaps(pcm.sampleRate, std::min(pcm.channels, 2), "S16LE");
     } else if (state.audioFormat.sampleRate > 0 && state.audioFormat.channels > 0) {
-        caps = media::CapsRef(gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT,
-                                                  state.audioFormat.sampleRate, "channels",
-                                                  G_TYPE_INT, state.audioFormat.channels, nullptr));
+        caps = media::RawAudioCaps(state.audioFormat.sampleRate, state.audioFormat.channels);
     } else {
         caps = media::CapsRef(gst_caps_new_empty_simple("audio/x-raw"));
     }

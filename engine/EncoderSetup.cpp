@@ -6,6 +6,7 @@
 #include "engine/CodecPageRules.h"
 #include "engine/EncoderTuning.h"
 #include "engine/GraphError.h"
+#include "platform/media/AudioCaps.h"
 
 namespace {
 
@@ -78,8 +79,7 @@ LinkOutcome ConnectThroughAudioFormat(GstBin* graph, const AudioFormat& format, 
     media::ElementRef caps = resample ? AddFilter(graph, "capsfilter", nullptr, &error)
                                       : media::ElementRef();
     if (!caps) return {false, error};
-    media::CapsRef wanted(gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, format.sampleRate,
-                                              "channels", G_TYPE_INT, format.channels, nullptr));
+    media::CapsRef wanted = media::RawAudioCaps(format.sampleRate, format.channels);
     g_object_set(caps.get(), "caps", wanted.get(), nullptr);
 
     GstElement* chain[] = {convert.get(), resample.get(), caps.get()};

@@ -13,7 +13,7 @@
 
 #include "engine/GraphHelpers.h"
 #include "engine/HeldOutputs.h"
-#include "engine/KeyFrameLead.h"
+#include "engine/ExactSeeks.h"
 #include "engine/JobObject.h"
 #include "engine/SubtitleFilter.h"
 #include "engine/WizardState.h"
@@ -57,7 +57,7 @@ public:
     bool Build(const std::string& inputPath, std::string* error) {
         pipeline_ = media::ElementRef(gst_pipeline_new("KRGrabber Graph"));
         GstBin* bin = GST_BIN(pipeline_.get());
-        KeyFrameLead::Watch(bin);
+        ExactSeeks::Watch(bin);
         media::ElementRef source = AddFilter(bin, "filesrc", "KRSource", error);
         decoder_ = AddFilter(bin, "decodebin", "KRDecoder", error);
         sink_ = AddFilter(bin, "appsink", "KRGrabber Filter", error);

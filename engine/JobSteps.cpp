@@ -13,7 +13,7 @@
 #include "engine/GraphError.h"
 #include "engine/GraphHelpers.h"
 #include "engine/JobObject.h"
-#include "engine/KeyFrameLead.h"
+#include "engine/ExactSeeks.h"
 #include "engine/SubtitleFilter.h"
 #include "engine/WrittenSpan.h"
 #include "platform/editing/MediaDet.h"
@@ -188,7 +188,7 @@ ProgressOutcome RunJobGraph(IPageDriver& pages, WizardState& state, const Progre
     state.destination = destination;
     WrittenSpan written;
     written.Watch(graph);
-    if (GST_IS_BIN(graph.pipeline)) KeyFrameLead::Watch(GST_BIN(graph.pipeline));
+    if (GST_IS_BIN(graph.pipeline)) ExactSeeks::Watch(GST_BIN(graph.pipeline));
     // Readied once watched: what it lets through on its way counts as written.
     if (std::string error; render && !render->Ready(&error)) {
         FailJob(state, output, error);

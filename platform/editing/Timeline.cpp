@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/editing/EditingInit.h"
+#include "platform/media/AudioCaps.h"
 #include "platform/media/ErrorText.h"
 
 namespace editing {
@@ -79,9 +80,7 @@ media::CapsRef RestrictionCaps(const GroupFormat& format) {
             "framerate", GST_TYPE_FRACTION, format.framesPerSecond, 1, nullptr));
     }
     if (format.sampleRate <= 0 || format.channels <= 0) return {};
-    return media::CapsRef(gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE",
-                                              "rate", G_TYPE_INT, format.sampleRate, "channels",
-                                              G_TYPE_INT, format.channels, nullptr));
+    return media::RawAudioCaps(format.sampleRate, format.channels, "S16LE");
 }
 
 Timeline::Timeline() = default;

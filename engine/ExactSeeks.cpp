@@ -1,57 +1,96 @@
-#include "engine/KeyFrameLead.h"
+#include "engine/ExactSeeks.h"
+
+#include <gst/video/video.h>
 
 #include <cstring>
 #include <mutex>
+
+#include "platform/media/GstRef.h"
 
 namespace {
 
 // The demuxers whose exact seeks start at the byte of the time asked.
 constexpr const char* kByteSeekers[] = {"mpegpsdemux", "tsdemux"};
 
-bool SeeksByByte(GstElement* element) {
-    GstElementFactory* factory = gst_element_get_factory(element);
-    if (!factory) return false;
+bool SeeksByByte(GstElementFactory* factory) {
     const char* name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory));
     for (const char* seeker : kByteSeekers)
         if (std::strcmp(name, seeker) == 0) return true;
     return false;
 }
 
+bool DecodesVideo(GstElementFactory* factory) {
+    const char* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
+    return klass && std::strstr(klass, "Decoder") && std::strstr(klass, "Video");
+}
+
 }  // namespace
 
 // The last seek one demuxer was asked, as asked and as made; shared by its outputs.
-struct KeyFrameLead::Seek {
+struct ExactSeeks::Seek {
     std::mutex mutex;  // outputs' streaming threads and the seeking thread
     guint32 seqnum = GST_SEQNUM_INVALID;
     gint64 start = -1, stop = -1;  // as asked
 };
 
-void KeyFrameLead::Watch(GstBin* graph) {
+void ExactSeeks::Watch(GstBin* graph) {
     // Once a graph: a second watch would move the seeks twice.
-    constexpr char kWatched[] = "korc-key-frame-lead-watched";
+    constexpr char kWatched[] = "korc-exact-seeks-watched";
     if (g_object_get_data(G_OBJECT(graph), kWatched)) return;
     g_object_set_data(G_OBJECT(graph), kWatched, graph);
     g_signal_connect(graph, "deep-element-added", G_CALLBACK(OnElementAdded), nullptr);
 }
 
-void KeyFrameLead::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
-    if (!SeeksByByte(element)) return;
+void ExactSeeks::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (!factory) return;
+    if (DecodesVideo(factory)) {
+        GstPad* output = gst_element_get_static_pad(element, "src");
+        if (!output) return;
+        gst_pad_add_probe(output, GST_PAD_PROBE_TYPE_BUFFER, OnDecodedFrame, nullptr, nullptr);
+        gst_object_unref(output);
+        return;
+    }
+    if (!SeeksByByte(factory)) return;
     // Freed with the demuxer.
     auto* seek = new Seek;
-    g_object_set_data_full(G_OBJECT(element), "korc-key-frame-lead", seek,
+    g_object_set_data_full(G_OBJECT(element), "korc-seek-lead", seek,
                            [](gpointer data) { delete static_cast<Seek*>(data); });
-    g_signal_connect(element, "pad-added", G_CALLBACK(OnPadAdded), seek);
+    g_signal_connect(element, "pad-added", G_CALLBACK(OnDemuxerPad), seek);
 }
 
-void KeyFrameLead::OnPadAdded(GstElement*, GstPad* pad, gpointer seek) {
+GstPadProbeReturn ExactSeeks::OnDecodedFrame(GstPad* pad, GstPadProbeInfo* info, gpointer) {
+    // The decoder cuts a frame that began before the segment to the segment's start; one
+    // cut to less than half of a frame's time showed mostly before the span.
+    GstBuffer* frame = GST_PAD_PROBE_INFO_BUFFER(info);
+    if (!GST_BUFFER_PTS_IS_VALID(frame) || !GST_BUFFER_DURATION_IS_VALID(frame))
+        return GST_PAD_PROBE_OK;
+    media::CapsRef caps(gst_pad_get_current_caps(pad));
+    GstVideoInfo video;
+    if (!caps || !gst_video_info_from_caps(&video, caps.get()) || video.fps_n <= 0 ||
+        video.fps_d <= 0)
+        return GST_PAD_PROBE_OK;
+    const GstClockTime whole = gst_util_uint64_scale_int(GST_SECOND, video.fps_d, video.fps_n);
+    if (GST_BUFFER_DURATION(frame) * 2 >= whole) return GST_PAD_PROBE_OK;
+    GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
+    if (!event) return GST_PAD_PROBE_OK;
+    const GstSegment* segment = nullptr;
+    gst_event_parse_segment(event, &segment);
+    const bool cut = segment->format == GST_FORMAT_TIME && segment->rate > 0.0 &&
+                     segment->start > 0 && GST_BUFFER_PTS(frame) == segment->start;
+    gst_event_unref(event);
+    return cut ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+}
+
+void ExactSeeks::OnDemuxerPad(GstElement*, GstPad* pad, gpointer seek) {
     if (!GST_PAD_IS_SRC(pad)) return;
     gst_pad_add_probe(pad,
                       static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_EVENT_UPSTREAM |
                                                    GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
-                      OnEvent, seek, nullptr);
+                      OnDemuxerEvent, seek, nullptr);
 }
 
-GstPadProbeReturn KeyFrameLead::OnEvent(GstPad*, GstPadProbeInfo* info, gpointer data) {
+GstPadProbeReturn ExactSeeks::OnDemuxerEvent(GstPad*, GstPadProbeInfo* info, gpointer data) {
     auto* seek = static_cast<Seek*>(data);
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
     if (GST_EVENT_TYPE(event) == GST_EVENT_SEEK) {

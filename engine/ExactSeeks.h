@@ -1,0 +1,36 @@
+#pragma once
+
+// Spans that start where they were asked to, whatever reads them: a graph watched here has
+// two of its readers' habits mended, wherever they are added below it (inside a decoding
+// bin, or a timeline's sources), for as long as it lives.
+//
+// - The MPEG program and transport stream demuxers answer an exact seek from the byte of the
+//   time asked, not from the key frame before it: the pictures up to the next key frame
+//   (seconds of them) cannot be decoded and come out frozen or not at all, and the sound
+//   stops short of the end. Their seeks are made to start earlier and end later than asked,
+//   while the segments they send keep the times asked: the decoders decode from a key frame
+//   before the start and drop what lies outside.
+// - A video decoder keeps the frame that is still showing at the segment's start, though it
+//   began before it (a Matroska file's pictures lie a few milliseconds off the second): a
+//   span's first picture would be the one before the span. A span's pictures are those that
+//   begin in it, as every cut counts them.
+
+#include <gst/gst.h>
+
+class ExactSeeks {
+public:
+    // How far before the time asked a byte-seeking demuxer is sought: longer than the key
+    // frame interval of nearly every program stream (DVDs and cameras use half a second).
+    static constexpr GstClockTime kLead = 30 * GST_SECOND;
+    // How far after the end: the streams of such a file lie up to a second apart in it.
+    static constexpr GstClockTime kTail = 2 * GST_SECOND;
+
+    static void Watch(GstBin* graph);
+
+private:
+    struct Seek;
+    static void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer);
+    static void OnDemuxerPad(GstElement*, GstPad* pad, gpointer seek);
+    static GstPadProbeReturn OnDemuxerEvent(GstPad*, GstPadProbeInfo* info, gpointer seek);
+    static GstPadProbeReturn OnDecodedFrame(GstPad* pad, GstPadProbeInfo* info, gpointer);
+};
