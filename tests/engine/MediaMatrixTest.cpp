@@ -119,15 +119,16 @@ const Column kColumns[] = {
      With::Nothing, true, false, true},
     {"fast", JobKind::ExtractVideo, {"click 212", "forward", "row 0", "forward"}, ".avi", 12, 15,
      With::Nothing, true, true},
+    // A sound file's fragment merges as a black picture with its sound.
     {"merge-video", JobKind::MergeVideo, {"forward", "row 0", "forward", "forward"}, ".avi", 12,
-     15, With::OtherVideo, true},
+     15, With::OtherVideo},
     {"merge-audio", JobKind::MergeAudio, {"forward", "row 0", "forward"}, ".wav", 12, 15,
      With::OtherMedia},
     {"mix", JobKind::MixVideoAudio, {"forward", "row 0", "forward", "forward"}, ".avi", 12, 15,
      With::OtherMedia},
 };
 
-// Fast mode copies AVI video only; the picture jobs need a picture.
+// Fast mode copies AVI video only; a still or an extracted video needs a picture.
 bool Allowed(const Source& row, const Column& column) {
     return (!column.needsPicture || row.Video()) && (!column.fast || IsAvi(row));
 }
@@ -359,6 +360,8 @@ std::string CellName(const Cell& cell) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
 }
+
+void PrintTo(const Cell& cell, std::ostream* out) { *out << CellName(cell); }
 
 class MediaMatrixTest : public TempFolderTest, public ::testing::WithParamInterface<Cell> {
 protected:
