@@ -45,12 +45,13 @@ GstPadProbeReturn HeldOutputs::OnHeld(GstPad* pad, GstPadProbeInfo* info, gpoint
     if (event && buffer && GST_BUFFER_PTS_IS_VALID(buffer)) {
         const GstSegment* segment = nullptr;
         gst_event_parse_segment(event, &segment);
-        const GstClockTime time =
-            segment->format == GST_FORMAT_TIME
-                ? gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer))
-                : GST_CLOCK_TIME_NONE;
+        // A first buffer may lie a little before its segment's start.
+        guint64 time = 0;
+        const bool known = segment->format == GST_FORMAT_TIME &&
+                           gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME,
+                                                           GST_BUFFER_PTS(buffer), &time) > 0;
         std::lock_guard lock(outputs->mutex_);
-        if (GST_CLOCK_TIME_IS_VALID(time)) outputs->start_ = std::min(outputs->start_, time);
+        if (known) outputs->start_ = std::min<GstClockTime>(outputs->start_, time);
     }
     if (event) gst_event_unref(event);
     if (outputs->firstHeld_ && !outputs->firstSeen_.exchange(true)) outputs->firstHeld_();

@@ -53,8 +53,13 @@ GstPadProbeReturn NoteBufferEnd(GstPad* pad, GstPadProbeInfo* info, gpointer dat
     if (GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0)) {
         const GstSegment* segment = nullptr;
         gst_event_parse_segment(event, &segment);
-        if (segment->format == GST_FORMAT_TIME)
-            streamTime = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+        // A first buffer may lie a little before its segment's start (a transport stream's
+        // sound before its picture): its stream time then counts back from the start's.
+        guint64 time = 0;
+        if (segment->format == GST_FORMAT_TIME &&
+            gst_segment_to_stream_time_full(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer),
+                                            &time) > 0)
+            streamTime = time;
         gst_event_unref(event);
     }
     std::lock_guard lock(collected->mutex);
