@@ -9,14 +9,25 @@
 
 namespace {
 
-// The demuxers whose exact seeks start at the byte of the time asked.
-constexpr const char* kByteSeekers[] = {"mpegpsdemux", "tsdemux"};
+// The demuxers whose exact seeks start too late, and how much earlier they are sought.
+struct LateSeeker {
+    const char* factory;
+    GstClockTime lead;
+};
+constexpr LateSeeker kLateSeekers[] = {
+    // From the byte of the time asked: back past the key frame before it.
+    {"mpegpsdemux", ExactSeeks::kLead},
+    {"tsdemux", ExactSeeks::kLead},
+    // From the sound's frame at the time asked: an MP3 frame takes part of its data from the
+    // frames before it, and the decoder gives silence for the first ones after a seek.
+    {"avidemux", GST_SECOND},
+};
 
-bool SeeksByByte(GstElementFactory* factory) {
+GstClockTime LeadOf(GstElementFactory* factory) {
     const char* name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory));
-    for (const char* seeker : kByteSeekers)
-        if (std::strcmp(name, seeker) == 0) return true;
-    return false;
+    for (const LateSeeker& seeker : kLateSeekers)
+        if (std::strcmp(name, seeker.factory) == 0) return seeker.lead;
+    return 0;
 }
 
 bool DecodesVideo(GstElementFactory* factory) {
@@ -29,6 +40,7 @@ bool DecodesVideo(GstElementFactory* factory) {
 // The last seek one demuxer was asked, as asked and as made; shared by its outputs.
 struct ExactSeeks::Seek {
     std::mutex mutex;  // outputs' streaming threads and the seeking thread
+    GstClockTime lead = 0;
     guint32 seqnum = GST_SEQNUM_INVALID;
     gint64 start = -1, stop = -1;  // as asked
 };
@@ -47,21 +59,34 @@ void ExactSeeks::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
     if (DecodesVideo(factory)) {
         GstPad* output = gst_element_get_static_pad(element, "src");
         if (!output) return;
-        gst_pad_add_probe(output, GST_PAD_PROBE_TYPE_BUFFER, OnDecodedFrame, nullptr, nullptr);
+        gst_pad_add_probe(output,
+                          static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
+                                                       GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
+                                                       GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+                          OnDecodedFrame, new Decoded,
+                          [](gpointer data) { delete static_cast<Decoded*>(data); });
         gst_object_unref(output);
         return;
     }
-    if (!SeeksByByte(factory)) return;
+    const GstClockTime lead = LeadOf(factory);
+    if (lead == 0) return;
     // Freed with the demuxer.
     auto* seek = new Seek;
+    seek->lead = lead;
     g_object_set_data_full(G_OBJECT(element), "korc-seek-lead", seek,
                            [](gpointer data) { delete static_cast<Seek*>(data); });
     g_signal_connect(element, "pad-added", G_CALLBACK(OnDemuxerPad), seek);
 }
 
-GstPadProbeReturn ExactSeeks::OnDecodedFrame(GstPad* pad, GstPadProbeInfo* info, gpointer) {
-    // The decoder cuts a frame that began before the segment to the segment's start; one
-    // cut to less than half of a frame's time showed mostly before the span.
+GstPadProbeReturn ExactSeeks::OnDecodedFrame(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+    auto* decoded = static_cast<Decoded*>(data);
+    if (!(info->type & GST_PAD_PROBE_TYPE_BUFFER)) {
+        // A new stretch of frames: the times start over.
+        const GstEventType type = GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info));
+        if (type == GST_EVENT_SEGMENT || type == GST_EVENT_FLUSH_STOP)
+            decoded->last = GST_CLOCK_TIME_NONE;
+        return GST_PAD_PROBE_OK;
+    }
     GstBuffer* frame = GST_PAD_PROBE_INFO_BUFFER(info);
     if (!GST_BUFFER_PTS_IS_VALID(frame) || !GST_BUFFER_DURATION_IS_VALID(frame))
         return GST_PAD_PROBE_OK;
@@ -70,16 +95,55 @@ GstPadProbeReturn ExactSeeks::OnDecodedFrame(GstPad* pad, GstPadProbeInfo* info,
     if (!caps || !gst_video_info_from_caps(&video, caps.get()) || video.fps_n <= 0 ||
         video.fps_d <= 0)
         return GST_PAD_PROBE_OK;
+    GstSegment segment;
+    gst_segment_init(&segment, GST_FORMAT_UNDEFINED);
+    if (GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0)) {
+        const GstSegment* current = nullptr;
+        gst_event_parse_segment(event, &current);
+        gst_segment_copy_into(current, &segment);
+        gst_event_unref(event);
+    }
+    if (segment.format != GST_FORMAT_TIME || segment.rate <= 0.0) return GST_PAD_PROBE_OK;
     const GstClockTime whole = gst_util_uint64_scale_int(GST_SECOND, video.fps_d, video.fps_n);
-    if (GST_BUFFER_DURATION(frame) * 2 >= whole) return GST_PAD_PROBE_OK;
-    GstEvent* event = gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0);
-    if (!event) return GST_PAD_PROBE_OK;
-    const GstSegment* segment = nullptr;
-    gst_event_parse_segment(event, &segment);
-    const bool cut = segment->format == GST_FORMAT_TIME && segment->rate > 0.0 &&
-                     segment->start > 0 && GST_BUFFER_PTS(frame) == segment->start;
-    gst_event_unref(event);
-    return cut ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+    // The decoder cuts a frame that began before the segment to the segment's start; one
+    // cut to less than half of a frame's time showed mostly before the span.
+    if (GST_BUFFER_DURATION(frame) * 2 < whole && segment.start > 0 &&
+        GST_BUFFER_PTS(frame) == segment.start)
+        return GST_PAD_PROBE_DROP;
+    if (!decoded->constantRate)
+        decoded->constantRate = KeepsFrameRate(pad);
+    const GstClockTime next = GST_CLOCK_TIME_IS_VALID(decoded->last) ? decoded->last + whole
+                                                                      : GST_CLOCK_TIME_NONE;
+    if (*decoded->constantRate && GST_CLOCK_TIME_IS_VALID(next) && GST_BUFFER_PTS(frame) != next &&
+        GST_CLOCK_DIFF(next, GST_BUFFER_PTS(frame)) < GstClockTimeDiff(kNearby) &&
+        GST_CLOCK_DIFF(GST_BUFFER_PTS(frame), next) < GstClockTimeDiff(kNearby)) {
+        // Put where the one before says, it may fall past the segment's end: then it is no
+        // frame of the span.
+        if (GST_CLOCK_TIME_IS_VALID(segment.stop) && next >= segment.stop)
+            return GST_PAD_PROBE_DROP;
+        frame = gst_buffer_make_writable(frame);
+        GST_BUFFER_PTS(frame) = next;
+        GST_PAD_PROBE_INFO_DATA(info) = frame;
+    }
+    decoded->last = GST_BUFFER_PTS(frame);
+    return GST_PAD_PROBE_OK;
+}
+
+bool ExactSeeks::KeepsFrameRate(GstPad* output) {
+    GstElement* decoder = gst_pad_get_parent_element(output);
+    if (!decoder) return false;
+    GstPad* input = gst_element_get_static_pad(decoder, "sink");
+    gst_object_unref(decoder);
+    if (!input) return false;
+    media::CapsRef caps(gst_pad_get_current_caps(input));
+    gst_object_unref(input);
+    if (!caps || gst_caps_get_size(caps.get()) == 0) return false;
+    const GstStructure* format = gst_caps_get_structure(caps.get(), 0);
+    int version = 0;
+    return gst_structure_has_name(format, "video/x-xvid") ||
+           gst_structure_has_name(format, "video/x-divx") ||
+           (gst_structure_has_name(format, "video/mpeg") &&
+            gst_structure_get_int(format, "mpegversion", &version) && version <= 4);
 }
 
 void ExactSeeks::OnDemuxerPad(GstElement*, GstPad* pad, gpointer seek) {
@@ -100,10 +164,11 @@ GstPadProbeReturn ExactSeeks::OnDemuxerEvent(GstPad*, GstPadProbeInfo* info, gpo
         GstSeekType startType = GST_SEEK_TYPE_NONE, stopType = GST_SEEK_TYPE_NONE;
         gint64 start = -1, stop = -1;
         gst_event_parse_seek(event, &rate, &format, &flags, &startType, &start, &stopType, &stop);
+        // Only a seek to the exact time; one to a key frame (a copy's) is left as asked.
         if (format != GST_FORMAT_TIME || rate <= 0.0 || startType != GST_SEEK_TYPE_SET ||
-            start < 0)
+            start < 0 || !(flags & GST_SEEK_FLAG_ACCURATE))
             return GST_PAD_PROBE_OK;
-        const gint64 lead = start > gint64(kLead) ? start - gint64(kLead) : 0;
+        const gint64 lead = start > gint64(seek->lead) ? start - gint64(seek->lead) : 0;
         const gint64 tail = stopType == GST_SEEK_TYPE_SET && stop >= 0 ? stop + gint64(kTail) : stop;
         {
             std::lock_guard lock(seek->mutex);

@@ -49,13 +49,58 @@ struct CExtractVideoJob::CopyLinks {
         if (demuxerHandler) g_signal_handler_disconnect(demuxer.get(), demuxerHandler);
     }
 
-    // The demuxer goes on to the next key frame after the end; the copy ends at the end.
-    static GstPadProbeReturn DropPastStop(GstPad*, GstPadProbeInfo* info, gpointer self) {
-        const GstClockTime stop = static_cast<CopyLinks*>(self)->stop;
+    // MPEG-4 part 2 video (DivX, Xvid): B-frames right after the first key frame may belong
+    // to the group before it ("open" groups), which the copy does not hold.
+    bool mpeg4Part2 = false;
+    bool pastLeadingBFrames = false;  // the copy's streaming thread's
+
+    // The coding type of the first picture in an MPEG-4 part 2 frame: 0 I, 1 P, 2 B, 3 S;
+    // -1 when the frame starts none.
+    static int PictureType(GstBuffer* buffer) {
+        GstMapInfo map;
+        if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return -1;
+        int type = -1;
+        for (gsize i = 0; i + 4 < map.size && type < 0; ++i)
+            if (map.data[i] == 0 && map.data[i + 1] == 0 && map.data[i + 2] == 1 &&
+                map.data[i + 3] == 0xB6)
+                type = map.data[i + 4] >> 6;
+        gst_buffer_unmap(buffer, &map);
+        return type;
+    }
+
+    // The demuxer goes on to the next key frame after the end; the copy ends at the end. And
+    // the B-frames between the first key frame and the next P-frame are dropped: they would
+    // show pictures made from the group before, which nothing decodes. The frames are in the
+    // order they are decoded, so for each one dropped one more is kept at the end: the copy
+    // still shows the key frame's time up to the end.
+    static GstPadProbeReturn DropOutside(GstPad*, GstPadProbeInfo* info, gpointer self) {
+        auto* links = static_cast<CopyLinks*>(self);
+        if (info->type & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
+            if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_STOP)
+                links->pastLeadingBFrames = false;
+            return GST_PAD_PROBE_OK;
+        }
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
         // Only key frames carry a presentation time; every frame has its decoding time.
-        const GstClockTime time = GST_BUFFER_DTS_OR_PTS(GST_PAD_PROBE_INFO_BUFFER(info));
-        return GST_CLOCK_TIME_IS_VALID(time) && time >= stop ? GST_PAD_PROBE_DROP
-                                                             : GST_PAD_PROBE_OK;
+        const GstClockTime time = GST_BUFFER_DTS_OR_PTS(buffer);
+        if (GST_CLOCK_TIME_IS_VALID(time) && time >= links->stop) return GST_PAD_PROBE_DROP;
+        if (!links->mpeg4Part2 || links->pastLeadingBFrames) return GST_PAD_PROBE_OK;
+        const int type = PictureType(buffer);
+        if (type == 1 || type == 3) links->pastLeadingBFrames = true;
+        if (type != 2) return GST_PAD_PROBE_OK;
+        if (GST_BUFFER_DURATION_IS_VALID(buffer)) links->stop += GST_BUFFER_DURATION(buffer);
+        return GST_PAD_PROBE_DROP;
+    }
+
+    static bool IsMpeg4Part2(GstPad* pad) {
+        media::CapsRef caps(gst_pad_get_current_caps(pad));
+        if (!caps || gst_caps_get_size(caps.get()) == 0) return false;
+        const GstStructure* format = gst_caps_get_structure(caps.get(), 0);
+        int version = 0;
+        return gst_structure_has_name(format, "video/x-xvid") ||
+               gst_structure_has_name(format, "video/x-divx") ||
+               (gst_structure_has_name(format, "video/mpeg") &&
+                gst_structure_get_int(format, "mpegversion", &version) && version == 4);
     }
 
     static void OnDemuxerPad(GstElement*, GstPad* pad, gpointer self) {
@@ -63,7 +108,11 @@ struct CExtractVideoJob::CopyLinks {
         if (!g_str_has_prefix(GST_PAD_NAME(pad), "video_")) return;
         std::lock_guard lock(links->mutex);
         if (links->videoLinked) return;
-        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, DropPastStop, links, nullptr);
+        links->mpeg4Part2 = IsMpeg4Part2(pad);
+        gst_pad_add_probe(pad,
+                          static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
+                                                       GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+                          DropOutside, links, nullptr);
         const LinkOutcome link = links->backEnd->LinkCopy(pad);
         links->videoLinked = link.ok;
         if (!link.ok && links->error.empty()) links->error = link.error;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/ExactSeeks.h"
 #include "engine/GraphHelpers.h"
 #include "platform/media/StateWait.h"
 
@@ -32,9 +33,11 @@ bool IsKindOf(const char* klass, editing::GroupKind kind) {
 }  // namespace
 
 SpanRender::SpanRender()
-    : pipeline_(gst_pipeline_new("korc-graph")), graph_(GST_BIN(pipeline_.get())) {}
+    : pipeline_(gst_pipeline_new("korc-graph")), graph_(GST_BIN(pipeline_.get())) {
+    ExactSeeks::Watch(graph_);
+}
 
-SpanRender::SpanRender(GstBin* graph) : graph_(graph) {}
+SpanRender::SpanRender(GstBin* graph) : graph_(graph) { ExactSeeks::Watch(graph_); }
 
 SpanRender::~SpanRender() {
     // The graph is never left running: its threads call into this object.
