@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DecoderRanks.h"
 #include "engine/StreamParser.h"
 
 namespace {
@@ -94,6 +95,15 @@ Outcome RunFactory(const std::string& factory, const GstCaps* caps,
     return element ? Run(element.get(), caps, input, output) : Outcome::Refused;
 }
 
+// Best first by the registry's ranks, not korc's own, then by name, as the decoding bins sort.
+gint ByPlayerRank(gconstpointer a, gconstpointer b) {
+    auto* first = GST_PLUGIN_FEATURE(const_cast<gpointer>(a));
+    auto* second = GST_PLUGIN_FEATURE(const_cast<gpointer>(b));
+    const guint rankA = PlayerRank(first), rankB = PlayerRank(second);
+    if (rankA != rankB) return rankA > rankB ? -1 : 1;
+    return std::strcmp(gst_plugin_feature_get_name(first), gst_plugin_feature_get_name(second));
+}
+
 // The registry's decoders of the caps, best first, as a player chooses among them: for caps
 // of one format, only those whose inputs hold them whole.
 std::vector<std::string> DecodersFor(const GstCaps* caps) {
@@ -101,7 +111,7 @@ std::vector<std::string> DecodersFor(const GstCaps* caps) {
         gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_DECODER, GST_RANK_MARGINAL);
     GList* fitting =
         gst_element_factory_list_filter(decoders, caps, GST_PAD_SINK, gst_caps_is_fixed(caps));
-    fitting = g_list_sort(fitting, gst_plugin_feature_rank_compare_func);
+    fitting = g_list_sort(fitting, ByPlayerRank);
     std::vector<std::string> names;
     for (GList* item = fitting; item; item = item->next)
         names.push_back(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(item->data)));
