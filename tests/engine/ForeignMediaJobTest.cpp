@@ -1,11 +1,17 @@
-// korc on media other programs make (here ffmpeg): JPEG pictures sampled 4:4:4 at an odd
-// size. korc runs as the player runs it, and what it wrote is decoded by ffmpeg too.
+// korc on media other programs make (here ffmpeg): JPEG pictures sampled 4:4:4 or 4:2:0 at
+// an odd size. korc runs as the player runs it, and what it wrote is decoded by ffmpeg too.
 
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
+#include "DecodedOutput.h"
 #include "KorcProcess.h"
+#include "SharedCatalogue.h"
+#include "platform/media/GstInit.h"
 #include "support/MediaGenerator.h"
 #include "support/TempEnvironment.h"
 
@@ -30,8 +36,24 @@ double MeanDifference(const std::string& a, const std::string& b) {
     return sum / double(a.size());
 }
 
+// The frame size the caps give.
+std::pair<int, int> SizeOf(const std::string& caps) {
+    GstCaps* parsed = gst_caps_from_string(caps.c_str());
+    std::pair<int, int> size;
+    if (parsed && !gst_caps_is_empty(parsed)) {
+        const GstStructure* s = gst_caps_get_structure(parsed, 0);
+        gst_structure_get_int(s, "width", &size.first);
+        gst_structure_get_int(s, "height", &size.second);
+    }
+    if (parsed) gst_caps_unref(parsed);
+    return size;
+}
+
 class ForeignMediaJobTest : public TempFolderTest {
 protected:
+    // The media here is made by ffmpeg; what korc wrote is also read through GStreamer.
+    ForeignMediaJobTest() { media::InitGStreamer(); }
+
     // One second of ffmpeg's test pattern at 175x97 as MJPEG of the sampling given.
     std::string OddSizeJpegVideo(const std::string& sampling) {
         const std::string path = env_.Path(sampling + ".avi");
@@ -56,6 +78,41 @@ TEST_F(ForeignMediaJobTest, PicturesSampled444AtAnOddSizeKeepTheirColours) {
     EXPECT_LT(MeanDifference(FfmpegPictures(env_.Path("raw.avi"), 175, 97),
                              FfmpegPictures(source, 175, 97)),
               2.0);
+}
+
+// An encoder that takes even sizes only (x264 on 4:2:0 pictures) gets the even size below
+// the input's; one that takes any size (MPEG-4) keeps the input's own.
+TEST_F(ForeignMediaJobTest, EachEncoderGetsAFrameSizeItTakes) {
+    const std::string source = OddSizeJpegVideo("yuvj420p");
+    ASSERT_FALSE(HasFailure());
+    const struct {
+        const char* factory;
+        int width, height;
+    } cases[] = {{"x264enc", 174, 96}, {"avenc_mpeg4", 175, 97}};
+    for (const auto& c : cases) {
+        const std::vector<CodecEntry>& rows = Catalogue().Video();
+        const auto entry = std::find_if(rows.begin(), rows.end(), [&](const CodecEntry& e) {
+            return e.factoryName == c.factory;
+        });
+        if (entry == rows.end()) {
+            ADD_FAILURE() << c.factory << " is not listed";
+            continue;
+        }
+        const std::string row = std::to_string(entry - rows.begin() + 1);
+        const KorcRun run =
+            RunKorc(env_.Root(), c.factory, JobBytes(JobKind::ExtractVideo, {{source, 0, 1}}),
+                    {"name " + std::string(c.factory), "forward", "row " + row, "forward"});
+        ASSERT_TRUE(run.finished) << c.factory;
+        EXPECT_EQ(run.exitCode, 0) << c.factory << ": " << run.errors;
+        const std::string out = env_.Path(std::string(c.factory) + ".avi");
+        std::string caps;
+        EXPECT_EQ(DemuxedVideo(out, &caps).size(), 25u) << c.factory;
+        EXPECT_EQ(SizeOf(caps), std::pair(c.width, c.height)) << caps;
+        EXPECT_LT(MeanDifference(FfmpegPictures(out, c.width, c.height),
+                                 FfmpegPictures(source, c.width, c.height)),
+                  6.0)
+            << c.factory;
+    }
 }
 
 }  // namespace
