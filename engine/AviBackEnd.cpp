@@ -1,5 +1,6 @@
 #include "engine/AviBackEnd.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -166,13 +167,15 @@ media::PadRef AviBackEnd::PrepareAudio(media::ElementRef encoder, const WizardSt
         resample ? AddFilter(graph_, "capsfilter", nullptr, error) : media::ElementRef();
     if (!format) return {};
     // The encoder is fed the format chosen for it (any, when none was); without an encoder
-    // the muxer takes 16-bit PCM of the audio group's format.
+    // the muxer takes 16-bit PCM of the audio group's format, mixed down to stereo: the
+    // muxer's channel check knows no 5.1 layout, fails GStreamer's assertion on every
+    // buffer and writes the channels without their positions.
     media::CapsRef caps;
     if (!encoder) {
         const AudioFormat pcm = AudioGroupFormat(state);
         caps = media::CapsRef(gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE",
                                                   "rate", G_TYPE_INT, pcm.sampleRate, "channels",
-                                                  G_TYPE_INT, pcm.channels, nullptr));
+                                                  G_TYPE_INT, std::min(pcm.channels, 2), nullptr));
     } else if (state.audioFormat.sampleRate > 0 && state.audioFormat.channels > 0) {
         caps = media::CapsRef(gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT,
                                                   state.audioFormat.sampleRate, "channels",

@@ -1,5 +1,6 @@
 // korc on media other programs make (here ffmpeg): JPEG pictures sampled 4:4:4 or 4:2:0 at
-// an odd size. korc runs as the player runs it, and what it wrote is decoded by ffmpeg too.
+// an odd size, H.264 with 5.1 AC-3 sound in Matroska. korc runs as the player runs it, and
+// what it wrote is decoded by ffmpeg too.
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -113,6 +114,54 @@ TEST_F(ForeignMediaJobTest, EachEncoderGetsAFrameSizeItTakes) {
                   6.0)
             << c.factory;
     }
+}
+
+// Nothing on korc's standard error but what korc says: not the assertions and warnings of
+// GStreamer's sound functions on 5.1 AC-3. The sound that reaches the AVI without an encoder
+// is stereo.
+TEST_F(ForeignMediaJobTest, AFilmWithSurroundSoundLeavesStandardErrorQuiet) {
+    const std::string source = env_.Path("film.mkv");
+    std::string error;
+    ASSERT_TRUE(
+        media::RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-f", "lavfi", "-i",
+                          "sine=frequency=440:sample_rate=48000", "-t", "2", "-c:v", "libx264",
+                          "-pix_fmt", "yuv420p", "-c:a", "ac3", "-ac", "6", source},
+                         nullptr, &error))
+        << error;
+    const struct {
+        const char* name;
+        JobKind kind;
+        std::vector<std::string> script;
+        const char* output;
+    } cases[] = {
+        {"sound",
+         JobKind::ExtractAudio,
+         {"name sound", "forward", "row 0", "forward"},
+         "sound.wav"},
+        {"clip",
+         JobKind::ExtractVideo,
+         {"name clip", "forward", "row 0", "forward", "row 0", "forward"},
+         "clip.avi"},
+    };
+    for (const auto& c : cases) {
+        const KorcRun run =
+            RunKorc(env_.Root(), c.name, JobBytes(c.kind, {{source, 0, 2}}), c.script);
+        ASSERT_TRUE(run.finished) << c.name;
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.errors;
+        // GLib's warnings and criticals read "(korc:pid): Domain-LEVEL **: ...".
+        for (const char* chatter : {" **: "})
+            EXPECT_EQ(run.errors.find(chatter), std::string::npos) << c.name << ": " << run.errors;
+        const std::vector<float> sound = DecodedAudio(env_.Path(c.output));
+        EXPECT_NEAR(double(sound.size()) / kDecodedAudioRate, 2.0, 0.1) << c.name;
+        // The film's tone, well above a frequency it does not have.
+        EXPECT_GT(Amplitude(sound, 0.2, 1.8, 440), 10 * Amplitude(sound, 0.2, 1.8, 1000)) << c.name;
+    }
+    std::string channels;
+    ASSERT_TRUE(media::RunFfmpeg({"-i", env_.Path("clip.avi"), "-vn", "-f", "s16le", "-"},
+                                 &channels, &error))
+        << error;
+    // Two seconds of 16-bit stereo at 48 kHz, decoded by ffmpeg.
+    EXPECT_NEAR(double(channels.size()) / (48000 * 2 * 2), 2.0, 0.05);
 }
 
 }  // namespace
