@@ -3,6 +3,7 @@
 #include <gst/audio/audio.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,6 +52,23 @@ gboolean TakeAnyCaps(GstPad* pad, GstObject* parent, GstQuery* query) {
 
 enum class Outcome { Refused, Failed, Made };
 
+// The end of the last timed buffer; 0 when none is timed.
+GstClockTime EndOf(const std::vector<GstBuffer*>& buffers) {
+    GstClockTime end = 0;
+    for (GstBuffer* buffer : buffers)
+        if (GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_DURATION_IS_VALID(buffer))
+            end = std::max(end, GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer));
+    return end;
+}
+
+// What came out reaches the end of what went in: the element holds nothing back for an end
+// of stream to drain. OpenH264's encoder, drained all the same, codes a picture it is not
+// given and complains of it on standard error.
+bool Drained(const std::vector<GstBuffer*>& input, const std::vector<GstBuffer*>& output) {
+    const GstClockTime in = EndOf(input);
+    return in > 0 && EndOf(output) >= in;
+}
+
 // Opens the element on caps, pushes the buffers and the end of the stream into it on this
 // thread, and keeps what it pushes out: Refused when it does not take the caps, Failed when
 // it takes them but refuses a buffer or makes nothing.
@@ -76,7 +94,8 @@ Outcome Run(GstElement* element, const GstCaps* caps, const std::vector<GstBuffe
             bool taken = gst_pad_send_event(sink.get(), gst_event_new_segment(&segment));
             for (size_t i = 0; taken && i < input.size(); ++i)
                 taken = gst_pad_chain(sink.get(), gst_buffer_ref(input[i])) == GST_FLOW_OK;
-            if (taken) gst_pad_send_event(sink.get(), gst_event_new_eos());
+            if (taken && !Drained(input, output.buffers))
+                gst_pad_send_event(sink.get(), gst_event_new_eos());
             if (GstCaps* made = gst_pad_get_current_caps(src.get()))
                 output.caps = media::CapsRef(made);
             outcome =

@@ -117,8 +117,8 @@ TEST_F(ForeignMediaJobTest, EachEncoderGetsAFrameSizeItTakes) {
 }
 
 // Nothing on korc's standard error but what korc says: not the assertions and warnings of
-// GStreamer's sound functions on 5.1 AC-3. The sound that reaches the AVI without an encoder
-// is stereo.
+// GStreamer's sound functions on 5.1 AC-3, nor an encoder's complaints while korc tries the
+// encoders on its first run. The sound that reaches the AVI without an encoder is stereo.
 TEST_F(ForeignMediaJobTest, AFilmWithSurroundSoundLeavesStandardErrorQuiet) {
     const std::string source = env_.Path("film.mkv");
     std::string error;
@@ -134,6 +134,7 @@ TEST_F(ForeignMediaJobTest, AFilmWithSurroundSoundLeavesStandardErrorQuiet) {
         std::vector<std::string> script;
         const char* output;
     } cases[] = {
+        // The first run finds no kept verdicts: every encoder is tried.
         {"sound",
          JobKind::ExtractAudio,
          {"name sound", "forward", "row 0", "forward"},
@@ -149,7 +150,7 @@ TEST_F(ForeignMediaJobTest, AFilmWithSurroundSoundLeavesStandardErrorQuiet) {
         ASSERT_TRUE(run.finished) << c.name;
         EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.errors;
         // GLib's warnings and criticals read "(korc:pid): Domain-LEVEL **: ...".
-        for (const char* chatter : {" **: "})
+        for (const char* chatter : {" **: ", "[OpenH264]"})
             EXPECT_EQ(run.errors.find(chatter), std::string::npos) << c.name << ": " << run.errors;
         const std::vector<float> sound = DecodedAudio(env_.Path(c.output));
         EXPECT_NEAR(double(sound.size()) / kDecodedAudioRate, 2.0, 0.1) << c.name;
