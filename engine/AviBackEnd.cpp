@@ -169,7 +169,8 @@ media::PadRef AviBackEnd::PrepareAudio(media::ElementRef encoder, const WizardSt
     if (!format) return {};
     // The encoder is fed the format chosen for it (any, when none was); without an encoder
     // the muxer takes 16-bit PCM of the audio group's format, mixed down to stereo: the
-    // muxer's own map of more channels is not valid, and it would write them unplaced.
+    // muxer's channel check knows no 5.1 layout, fails GStreamer's assertion on every
+    // buffer and writes the channels without their positions.
     media::CapsRef caps;
     if (!encoder) {
         const AudioFormat pcm = AudioGroupFormat(state);

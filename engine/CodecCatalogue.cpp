@@ -26,6 +26,11 @@ constexpr char kLookingCaption[] = "Kalvor Wizard - Looking for encoders";
 constexpr char kCheckFrames[] =
     "video/x-raw, width=(int)318, height=(int)238, framerate=(fraction)25/1, "
     "pixel-aspect-ratio=(fraction)1/1";
+// And at an odd size, as I420 for an encoder that takes it: decoders mostly give I420,
+// which a job hands on to such an encoder as it is.
+constexpr char kOddFrames[] =
+    "video/x-raw, width=(int)317, height=(int)237, framerate=(fraction)25/1, "
+    "pixel-aspect-ratio=(fraction)1/1";
 
 // Names other systems' codecs go by, and the encoder that does the same job here: first
 // the factory, else any listed encoder with that output.
@@ -119,7 +124,7 @@ int32_t RowOf(const std::vector<CodecEntry>& entries, const std::string& name) {
 }
 
 // Opens the encoder on raw frames or on the first PCM format it lists and sees which writers
-// take what it made.
+// take what it made; a video encoder is then tried on frames of an odd size.
 EncoderVerdict Try(GstElementFactory* factory, bool video, const GstCaps* videoSinks,
                    const GstCaps* aviAudioSinks, const GstCaps* wavAudioSinks) {
     EncoderVerdict verdict;
@@ -140,6 +145,12 @@ EncoderVerdict Try(GstElementFactory* factory, bool video, const GstCaps* videoS
     if (!made) return verdict;
     verdict.mask = MaskOf(factory);
     if (video) {
+        media::CapsRef odd(gst_caps_from_string(kOddFrames));
+        media::CapsRef i420(gst_caps_copy(odd.get()));
+        gst_caps_set_simple(i420.get(), "format", G_TYPE_STRING, "I420", nullptr);
+        if (gst_caps_can_intersect(TemplateCaps(factory, GST_PAD_SINK).get(), i420.get()))
+            odd = std::move(i420);
+        verdict.evenSizes = !TryEncoder(factory, odd.get());
         verdict.video = gst_caps_can_intersect(made.get(), videoSinks);
     } else {
         verdict.avi = gst_caps_can_intersect(made.get(), aviAudioSinks);
@@ -231,7 +242,7 @@ CodecCatalogue::Rows CodecCatalogue::TryEncoders(const std::string* cacheFile) {
         }
         const char* longName =
             gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_LONGNAME);
-        const CodecEntry entry{longName ? longName : name, name, verdict->mask};
+        const CodecEntry entry{longName ? longName : name, name, verdict->mask, verdict->evenSizes};
         if (video) {
             if (verdict->video) lists.video.push_back(entry);
             continue;

@@ -72,6 +72,10 @@ AudioWriter AudioWriterOf(const WizardState& state) {
 
 int32_t ClampSize(int32_t value, int32_t maximum) { return std::clamp(value, 1, maximum); }
 
+int32_t EncoderSide(const CodecEntry* entry, int32_t side) {
+    return entry && entry->evenSizes ? std::max(2, side & ~1) : side;
+}
+
 SizeEdit ParseSizeEdit(const std::string& text, int32_t lastAccepted, int32_t maximum) {
     if (text.empty()) return {text, lastAccepted};
     int64_t value = 0;

@@ -37,6 +37,9 @@ struct SizeEdit {
 // back the last accepted value; an empty text stays empty and keeps it.
 SizeEdit ParseSizeEdit(const std::string& text, int32_t lastAccepted, int32_t maximum);
 int32_t ClampSize(int32_t value, int32_t maximum);
+// A width or height the encoder of the row takes: the even side at or below it for an
+// encoder that takes even sizes only.
+int32_t EncoderSide(const CodecEntry* entry, int32_t side);
 
 // The PCM formats (rate, channels) the audio encoder made by the factory takes, from 48 kHz
 // down, stereo before mono; empty when there is no such factory.

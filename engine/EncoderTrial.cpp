@@ -3,10 +3,12 @@
 #include <gst/audio/audio.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/DecoderRanks.h"
 #include "engine/StreamParser.h"
 
 namespace {
@@ -50,6 +52,23 @@ gboolean TakeAnyCaps(GstPad* pad, GstObject* parent, GstQuery* query) {
 
 enum class Outcome { Refused, Failed, Made };
 
+// The end of the last timed buffer; 0 when none is timed.
+GstClockTime EndOf(const std::vector<GstBuffer*>& buffers) {
+    GstClockTime end = 0;
+    for (GstBuffer* buffer : buffers)
+        if (GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_DURATION_IS_VALID(buffer))
+            end = std::max(end, GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer));
+    return end;
+}
+
+// What came out reaches the end of what went in: the element holds nothing back for an end
+// of stream to drain. OpenH264's encoder, drained all the same, codes a picture it is not
+// given and complains of it on standard error.
+bool Drained(const std::vector<GstBuffer*>& input, const std::vector<GstBuffer*>& output) {
+    const GstClockTime in = EndOf(input);
+    return in > 0 && EndOf(output) >= in;
+}
+
 // Opens the element on caps, pushes the buffers and the end of the stream into it on this
 // thread, and keeps what it pushes out: Refused when it does not take the caps, Failed when
 // it takes them but refuses a buffer or makes nothing.
@@ -75,7 +94,8 @@ Outcome Run(GstElement* element, const GstCaps* caps, const std::vector<GstBuffe
             bool taken = gst_pad_send_event(sink.get(), gst_event_new_segment(&segment));
             for (size_t i = 0; taken && i < input.size(); ++i)
                 taken = gst_pad_chain(sink.get(), gst_buffer_ref(input[i])) == GST_FLOW_OK;
-            if (taken) gst_pad_send_event(sink.get(), gst_event_new_eos());
+            if (taken && !Drained(input, output.buffers))
+                gst_pad_send_event(sink.get(), gst_event_new_eos());
             if (GstCaps* made = gst_pad_get_current_caps(src.get()))
                 output.caps = media::CapsRef(made);
             outcome =
@@ -94,6 +114,15 @@ Outcome RunFactory(const std::string& factory, const GstCaps* caps,
     return element ? Run(element.get(), caps, input, output) : Outcome::Refused;
 }
 
+// Best first by the registry's ranks, not korc's own, then by name, as the decoding bins sort.
+gint ByPlayerRank(gconstpointer a, gconstpointer b) {
+    auto* first = GST_PLUGIN_FEATURE(const_cast<gpointer>(a));
+    auto* second = GST_PLUGIN_FEATURE(const_cast<gpointer>(b));
+    const guint rankA = PlayerRank(first), rankB = PlayerRank(second);
+    if (rankA != rankB) return rankA > rankB ? -1 : 1;
+    return std::strcmp(gst_plugin_feature_get_name(first), gst_plugin_feature_get_name(second));
+}
+
 // The registry's decoders of the caps, best first, as a player chooses among them: for caps
 // of one format, only those whose inputs hold them whole.
 std::vector<std::string> DecodersFor(const GstCaps* caps) {
@@ -101,7 +130,7 @@ std::vector<std::string> DecodersFor(const GstCaps* caps) {
         gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_DECODER, GST_RANK_MARGINAL);
     GList* fitting =
         gst_element_factory_list_filter(decoders, caps, GST_PAD_SINK, gst_caps_is_fixed(caps));
-    fitting = g_list_sort(fitting, gst_plugin_feature_rank_compare_func);
+    fitting = g_list_sort(fitting, ByPlayerRank);
     std::vector<std::string> names;
     for (GList* item = fitting; item; item = item->next)
         names.push_back(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(item->data)));

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kHeader[] = "korc encoder verdicts 1";
+constexpr char kHeader[] = "korc encoder verdicts 2";
 // A few hundred encoders at most; a larger file is not ours.
 constexpr size_t kMaxFileBytes = 64 * 1024;
 
@@ -72,12 +72,12 @@ bool EncoderVerdicts::Load(const std::string& path, const std::string& stamp) {
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         std::string factory;
-        int video = 0, avi = 0, wav = 0;
+        int video = 0, avi = 0, wav = 0, even = 0;
         int32_t mask = 0;
-        if (!(fields >> factory >> video >> avi >> wav >> mask) || !ValidFactoryName(factory) ||
-            mask < 0 || mask > 7)
+        if (!(fields >> factory >> video >> avi >> wav >> mask >> even) ||
+            !ValidFactoryName(factory) || mask < 0 || mask > 7)
             return false;
-        read[factory] = {video == 1, avi == 1, wav == 1, mask};
+        read[factory] = {video == 1, avi == 1, wav == 1, mask, even == 1};
     }
     verdicts_ = std::move(read);
     return true;
@@ -87,7 +87,8 @@ bool EncoderVerdicts::Save(const std::string& path) const {
     std::string text = std::string(kHeader) + "\n" + stamp_ + "\n";
     for (const auto& [factory, v] : verdicts_)
         text += factory + " " + std::to_string(int(v.video)) + " " + std::to_string(int(v.avi)) +
-                " " + std::to_string(int(v.wav)) + " " + std::to_string(v.mask) + "\n";
+                " " + std::to_string(int(v.wav)) + " " + std::to_string(v.mask) + " " +
+                std::to_string(int(v.evenSizes)) + "\n";
     return atomicfile::Write(path, text.data(), text.size());
 }
 

@@ -18,6 +18,7 @@ struct EncoderVerdict {
     bool avi = false;    // an audio encoder whose output the AVI muxer takes
     bool wav = false;    // ... and the WAV writer
     int32_t mask = 0;    // kCodecCanQuality | kCodecCanKeyFrame | kCodecCanConfigure
+    bool evenSizes = false;  // a video encoder that refused frames of odd width and height
 };
 
 class EncoderVerdicts {

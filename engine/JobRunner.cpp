@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/AudioJob.h"
+#include "engine/DecoderRanks.h"
 #include "engine/ExtractVideoJob.h"
 #include "engine/GraphError.h"
 #include "engine/JobObject.h"
@@ -41,15 +42,14 @@ bool HasDecoders() {
     return decoders != nullptr;
 }
 
-// Among decoders of equal rank the decoding bins take the first by name, for MPEG audio
-// libav's: mpg123 decodes the same sound in a fraction of its time and without loading
-// libav's many libraries, which a job that decodes nothing else never needs.
-void PreferMpegAudioDecoder() {
-    GstPluginFeature* mpg123 = gst_registry_lookup_feature(gst_registry_get(), "mpg123audiodec");
-    if (!mpg123) return;
-    if (gst_plugin_feature_get_rank(mpg123) < GST_RANK_SECONDARY)
-        gst_plugin_feature_set_rank(mpg123, GST_RANK_SECONDARY);
-    gst_object_unref(mpg123);
+void PreferDecoders() {
+    // Among decoders of equal rank the decoding bins take the first by name, for MPEG audio
+    // libav's: mpg123 decodes the same sound in a fraction of its time and without loading
+    // libav's many libraries, which a job that decodes nothing else never needs.
+    RaiseDecoderRank("mpg123audiodec", GST_RANK_SECONDARY);
+    // jpegdec turns 4:4:4 and 4:2:2 pictures into 4:2:0 on a path that shifts their
+    // colours; libav's decoder gives every sampling back as it was coded.
+    RaiseDecoderRank("avdec_mjpeg", DecoderRank("jpegdec") + 1);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ int CJobRunner::RunJob(JobObject& job, WizardState& state) {
         ShowOwnedWarning(state.ownerWindow, kNoMediaCaption, kNoMediaText);
         return kExitJobFailed;
     }
-    PreferMpegAudioDecoder();
+    PreferDecoders();
     Prologue(job, state);
     int code = kExitJobFailed;
     switch (static_cast<JobKind>(kind)) {

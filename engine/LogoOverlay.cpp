@@ -5,6 +5,7 @@
 
 #include "engine/GraphError.h"
 #include "platform/editing/MediaDet.h"
+#include "platform/media/BmpParse.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ int AddLogoOverlay(editing::Timeline& timeline, const LogoRequest& request, uint
     if (request.path.empty()) return 0;
     RegularFile logo(request.path);
     if (!logo.IsOpen()) return kLogoNotOpened;
+    // A BMP logo reaches its decoder whole only through this parser; without it the probe
+    // below says why the logo is not used.
+    media::RegisterBmpParse();
     editing::MediaDet det;
     editing::MediaDetFacts facts;
     std::string error;

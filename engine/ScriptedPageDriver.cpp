@@ -1,8 +1,9 @@
 #include "engine/ScriptedPageDriver.h"
 
 #include <QAbstractButton>
-#include <QMetaObject>
+#include <QAbstractSlider>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QTimer>
 #include <QTreeWidget>
 #include <chrono>
@@ -29,7 +30,7 @@ constexpr int kPollMs = 20;
 constexpr auto kHoldPerBuffer = std::chrono::milliseconds(5);
 
 const char* const kEndings[] = {"forward", "back", "cancel"};
-const char* const kWithArgument[] = {"name", "folder", "click", "row"};
+const char* const kWithArgument[] = {"name", "folder", "click", "row", "slider"};
 
 // Until a scripted stop has been pressed, each buffer that reaches one of the graph's sinks
 // waits a moment for it. A person stops a job while it runs; the script's stop, polled by
@@ -103,9 +104,17 @@ std::pair<std::string, std::string> Split(const std::string& step) {
     return {step.substr(0, blank), step.substr(blank + 1)};
 }
 
+// The slider step's id and value; false when the argument is not two numbers.
+bool SliderArgument(const std::string& argument, int& id, int& value) {
+    char rest = 0;
+    return std::sscanf(argument.c_str(), "%d %d %c", &id, &value, &rest) == 2;
+}
+
 bool IsKnownStep(const std::string& step) {
     const auto [verb, argument] = Split(step);
     if (IsEnding(verb) || verb == "stop") return argument.empty();
+    int id = 0, value = 0;
+    if (verb == "slider") return SliderArgument(argument, id, value);
     for (const char* known : kWithArgument)
         if (verb == known) return !argument.empty();
     return false;
@@ -190,6 +199,10 @@ PageResult CScriptedPageDriver::ShowPage(WizardPageId page, WizardState& state) 
             } else if (verb == "click") {
                 if (auto* button = shown->Control<QAbstractButton>(std::atoi(argument.c_str())))
                     button->click();
+            } else if (verb == "slider") {
+                int id = 0, value = 0;
+                if (SliderArgument(argument, id, value))
+                    if (auto* slider = shown->Control<QAbstractSlider>(id)) slider->setValue(value);
             } else if (verb == "row") {
                 auto* list = shown->Control<QTreeWidget>(kCodecList);
                 if (list) list->setCurrentItem(list->topLevelItem(std::atoi(argument.c_str())));

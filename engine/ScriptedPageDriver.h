@@ -8,6 +8,7 @@
 // One step per line; blank lines and lines starting with '#' are skipped:
 //   name <text>      types the output name        folder <path>  picks the output folder
 //   click <id>       clicks a radio button         row <n>        selects a codec list row
+//   slider <id> <n>  moves a slider to n
 //   forward | back | cancel                        ends the page with that button
 //   stop             stops the graph of the progress dialog once it runs
 // A page takes the steps up to its ending one. A page that the script leaves open, or that

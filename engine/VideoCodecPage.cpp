@@ -126,5 +126,9 @@ void CVideoCodecPage::Forward() {
     // With no row selected the earlier choice stands: -1 would name no encoder at all.
     const QList<QTreeWidgetItem*> selected = list_->selectedItems();
     if (!selected.isEmpty()) state_.chosenVideoCodec = list_->indexOfTopLevelItem(selected.front());
+    // The frames are made at the size the encoder takes, or it would refuse them all.
+    const CodecEntry* entry = catalogue_.VideoRow(state_.chosenVideoCodec);
+    state_.width = EncoderSide(entry, state_.width);
+    state_.height = EncoderSide(entry, state_.height);
     EndForward();
 }

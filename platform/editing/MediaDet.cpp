@@ -130,8 +130,11 @@ media::StreamFacts StreamOf(GstPad* pad) {
         stream.kind = media::StreamKind::Audio;
         gst_structure_get_int(s, "rate", &stream.sampleRate);
         gst_structure_get_int(s, "channels", &stream.channels);
+        // Only raw sound's bit rate follows from its format; compressed caps of more than
+        // two channels name no positions, and reading them as raw sound warns of that.
         GstAudioInfo info;
-        if (bitrate == 0 && gst_audio_info_from_caps(&info, caps.get()))
+        if (bitrate == 0 && gst_structure_has_name(s, "audio/x-raw") &&
+            gst_audio_info_from_caps(&info, caps.get()))
             bitrate = guint(info.rate) * guint(info.channels) * guint(GST_AUDIO_INFO_DEPTH(&info));
     } else if (g_str_has_prefix(name, "text/") || g_str_has_prefix(name, "subpicture/") ||
                g_str_has_prefix(name, "application/x-ssa") ||

@@ -74,7 +74,9 @@ TEST(CodecCatalogue, KeptVerdictsGiveTheTriedListsAndOnlyForThePluginsTheyWereFo
                 all.push_back(e.factoryName + " " + std::to_string(e.mask));
             all.push_back("mp3 " + std::to_string(c.Mp3Row(writer)));
         }
-        for (const CodecEntry& e : c.Video()) all.push_back(e.factoryName + " " + std::to_string(e.mask));
+        for (const CodecEntry& e : c.Video())
+            all.push_back(e.factoryName + " " + std::to_string(e.mask) + " " +
+                          std::to_string(e.evenSizes));
         return all;
     };
     const std::vector<std::string> tried = rows(Catalogue());
@@ -93,7 +95,7 @@ TEST(CodecCatalogue, KeptVerdictsGiveTheTriedListsAndOnlyForThePluginsTheyWereFo
     ASSERT_NE(line, std::string::npos);
     const size_t end = text.find('\n', line + 1);
     std::string poisoned = text;
-    poisoned.replace(line + 1, end - line - 1, hidden + " 0 0 0 0");
+    poisoned.replace(line + 1, end - line - 1, hidden + " 0 0 0 0 0");
     TempEnvironment::WriteFile(kept, poisoned);
     const CodecCatalogue without = CodecCatalogue::OnDemand(kept);
     ASSERT_FALSE(without.Video().empty());

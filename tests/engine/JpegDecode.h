@@ -17,6 +17,7 @@ struct DecodedJpeg {
     int width = 0, height = 0;
     int densityUnit = 0, xDensity = 0, yDensity = 0;
     std::vector<uint8_t> rgb;  // width * 3 bytes per row
+    std::vector<int> lumaTable;  // the first quantisation table, as stored in the file
 
     const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
 };
@@ -34,6 +35,8 @@ inline bool Run(jpeg_decompress_struct* info, FILE* file, DecodedJpeg* out) {
     jpeg_create_decompress(info);
     jpeg_stdio_src(info, file);
     jpeg_read_header(info, TRUE);
+    if (const JQUANT_TBL* table = info->quant_tbl_ptrs[0])
+        out->lumaTable.assign(table->quantval, table->quantval + DCTSIZE2);
     info->out_color_space = JCS_RGB;
     jpeg_start_decompress(info);
     out->width = static_cast<int>(info->output_width);

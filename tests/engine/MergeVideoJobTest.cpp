@@ -8,6 +8,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "BmpBytes.h"
 #include "CapturedMessages.h"
 #include "DecodedOutput.h"
 #include "KorcProcess.h"
@@ -228,6 +229,11 @@ TEST_F(MergeVideoJobTest, TheLogoShowsAtItsPlaceAndAnUnusableLogoLeavesTheJobWit
     ASSERT_TRUE(MakeSolid(wide, 400, 100, kOrange, false));
     ASSERT_TRUE(MakeSolid(moving, 64, 48, kOrange, true));
     ASSERT_TRUE(media::MakeWav(sound, {.seconds = 1.0}));
+    // A plain 24-bit BMP, larger than the blocks a file is read in.
+    const std::string bitmap = env_.Path("logo.bmp");
+    BmpBytes orange{.width = 64, .height = 48};
+    for (int i = 0; i < 64 * 48; ++i) orange.pixels.insert(orange.pixels.end(), {0x00, 0x80, 0xff});
+    TempEnvironment::WriteFile(bitmap, orange.Build());
     struct Case {
         const char* what;
         Logo logo;
@@ -236,6 +242,7 @@ TEST_F(MergeVideoJobTest, TheLogoShowsAtItsPlaceAndAnUnusableLogoLeavesTheJobWit
     };
     const Case cases[] = {
         {"picture at the top right", {picture, 1000, 0}, 256, 0, 64, 48, 3.0},
+        {"BMP picture at the bottom left", {bitmap, 0, 1000}, 0, 192, 64, 48, 3.0},
         // A moving logo ends with its one-second file.
         {"moving logo in the middle", {moving, 500, 500}, 128, 96, 64, 48, 1.0},
         // Wider than the frame: its middle across the whole width, whatever the position.

@@ -254,6 +254,47 @@ TEST_F(StillImageTest, TheRunnerTakesTheFrameAtTheFragmentsEnd) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// The quantisation table libjpeg itself makes for a quality: what the file must hold.
+std::vector<int> LumaTableAt(int quality) {
+    jpeg_compress_struct compressor{};
+    jpeg_error_mgr errors{};
+    compressor.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&compressor);
+    compressor.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&compressor);
+    jpeg_set_quality(&compressor, quality, FALSE);
+    const JQUANT_TBL* table = compressor.quant_tbl_ptrs[0];
+    std::vector<int> values(table->quantval, table->quantval + DCTSIZE2);
+    jpeg_destroy_compress(&compressor);
+    return values;
+}
+
+// The quality set on the page's slider is the one the JPEG is written at; the slider's
+// lowest position means quality 1.
+TEST_F(StillImageTest, TheJpegIsWrittenAtThePagesQuality) {
+    CapturedMessages messages;
+    const std::string input = Video(33, 20);
+    const struct { int position, quality; } cases[] = {{20, 20}, {75, 75}, {0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        JobObject job;
+        job.paths[0] = input;
+        job.end = 0.35;
+        WizardState state;
+        state.jobKind = static_cast<int32_t>(JobKind::ExtractImage);
+        state.effects = DefaultEffectParams();
+        CScriptedPageDriver pages(
+            Catalogue(),
+            {"name still", "click 211", "slider 218 " + std::to_string(c.position), "forward"});
+        std::remove(env_.Path("still.jpg").c_str());
+        ASSERT_EQ(CJobRunner(pages, Catalogue()).RunJob(job, state), 0);
+        const DecodedJpeg decoded = DecodeJpeg(env_.Path("still.jpg"));
+        ASSERT_TRUE(decoded.ok);
+        EXPECT_EQ(decoded.lumaTable, LumaTableAt(c.quality));
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(StillImageTest, EachFailureIsReportedOnceAndLeavesTheOldFile) {
     const std::string input = Video(33, 20);
     const std::string audioOnly = env_.Path("tone.wav");

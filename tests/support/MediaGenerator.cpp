@@ -3,6 +3,8 @@
 #include <gst/gst.h>
 
 #include <QImage>
+#include <QProcess>
+#include <QStringList>
 
 #include <cmath>
 #include <cstdlib>
@@ -151,6 +153,20 @@ bool MakePicture(const std::string& path, int width, int height, PictureFormat f
     const bool saved = !image.isNull() && image.save(QString::fromStdString(path), "BMP");
     std::remove(png.c_str());
     return saved || Fail(error, "cannot write " + path);
+}
+
+bool RunFfmpeg(const std::vector<std::string>& arguments, std::string* output, std::string* error) {
+    QStringList list = {"-nostdin", "-loglevel", "error", "-y"};
+    for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", list);
+    const bool ran = ffmpeg.waitForFinished(120000) &&
+                     ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    if (output) *output = ffmpeg.readAllStandardOutput().toStdString();
+    if (ran) return true;
+    const std::string said = ffmpeg.readAllStandardError().toStdString();
+    return Fail(error,
+                "ffmpeg failed: " + (said.empty() ? ffmpeg.errorString().toStdString() : said));
 }
 
 }  // namespace media

@@ -1,8 +1,10 @@
 #pragma once
 
-// Test media, made with GStreamer at test time (no media is committed).
+// Test media, made with GStreamer (or ffmpeg, for what others make) at test time (no media
+// is committed).
 
 #include <string>
+#include <vector>
 
 namespace media {
 
@@ -50,6 +52,11 @@ bool MakeMp3(const std::string& path, const AudioSpec& spec, std::string* error 
 // A test pattern picture (videotestsrc's SMPTE bars).
 bool MakePicture(const std::string& path, int width, int height, PictureFormat format,
                  std::string* error = nullptr);
+
+// Runs ffmpeg on the arguments, quietly and overwriting; its standard output goes to output
+// when given. False (with what ffmpeg said) when it fails.
+bool RunFfmpeg(const std::vector<std::string>& arguments, std::string* output = nullptr,
+               std::string* error = nullptr);
 
 // Runs a gst-launch style description to its end; false on error or after timeoutSeconds.
 bool RunPipeline(const std::string& description, std::string* error = nullptr,
