@@ -9,25 +9,33 @@
 
 namespace {
 
-// The demuxers whose exact seeks start too late, and how much earlier they are sought.
+// The demuxers whose exact seeks start or end too late or too soon, and how much earlier
+// and later they are sought.
 struct LateSeeker {
     const char* factory;
-    GstClockTime lead;
+    GstClockTime lead, tail;
+    // Whether its segments' stream time holds after a seek; the others' buffer times are
+    // their streams' own clock, which their first segment takes as the stream time too (a
+    // seek to 0 makes the transport stream demuxer count from its first reading instead).
+    bool keepsTime;
 };
 constexpr LateSeeker kLateSeekers[] = {
     // From the byte of the time asked: back past the key frame before it.
-    {"mpegpsdemux", ExactSeeks::kLead},
-    {"tsdemux", ExactSeeks::kLead},
+    {"mpegpsdemux", ExactSeeks::kLead, ExactSeeks::kTail, false},
+    {"tsdemux", ExactSeeks::kLead, ExactSeeks::kTail, false},
     // From the sound's frame at the time asked: an MP3 frame takes part of its data from the
     // frames before it, and the decoder gives silence for the first ones after a seek.
-    {"avidemux", GST_SECOND},
+    {"avidemux", GST_SECOND, ExactSeeks::kTail, false},
+    // Up to the last sound frame that starts before the end: an AAC frame's 21 ms short; and
+    // from the frame at the time asked, which an AAC decoder needs the one before to finish.
+    {"qtdemux", GST_SECOND / 5, ExactSeeks::kTail, true},
 };
 
-GstClockTime LeadOf(GstElementFactory* factory) {
+const LateSeeker* LateSeekerOf(GstElementFactory* factory) {
     const char* name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory));
     for (const LateSeeker& seeker : kLateSeekers)
-        if (std::strcmp(name, seeker.factory) == 0) return seeker.lead;
-    return 0;
+        if (std::strcmp(name, seeker.factory) == 0) return &seeker;
+    return nullptr;
 }
 
 bool DecodesVideo(GstElementFactory* factory) {
@@ -40,7 +48,8 @@ bool DecodesVideo(GstElementFactory* factory) {
 // The last seek one demuxer was asked, as asked and as made; shared by its outputs.
 struct ExactSeeks::Seek {
     std::mutex mutex;  // outputs' streaming threads and the seeking thread
-    GstClockTime lead = 0;
+    GstClockTime lead = 0, tail = 0;
+    bool keepsTime = false;
     guint32 seqnum = GST_SEQNUM_INVALID;
     gint64 start = -1, stop = -1;  // as asked
 };
@@ -68,11 +77,13 @@ void ExactSeeks::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
         gst_object_unref(output);
         return;
     }
-    const GstClockTime lead = LeadOf(factory);
-    if (lead == 0) return;
+    const LateSeeker* seeker = LateSeekerOf(factory);
+    if (!seeker) return;
     // Freed with the demuxer.
     auto* seek = new Seek;
-    seek->lead = lead;
+    seek->lead = seeker->lead;
+    seek->tail = seeker->tail;
+    seek->keepsTime = seeker->keepsTime;
     g_object_set_data_full(G_OBJECT(element), "korc-seek-lead", seek,
                            [](gpointer data) { delete static_cast<Seek*>(data); });
     g_signal_connect(element, "pad-added", G_CALLBACK(OnDemuxerPad), seek);
@@ -169,7 +180,7 @@ GstPadProbeReturn ExactSeeks::OnDemuxerEvent(GstPad*, GstPadProbeInfo* info, gpo
             start < 0 || !(flags & GST_SEEK_FLAG_ACCURATE))
             return GST_PAD_PROBE_OK;
         const gint64 lead = start > gint64(seek->lead) ? start - gint64(seek->lead) : 0;
-        const gint64 tail = stopType == GST_SEEK_TYPE_SET && stop >= 0 ? stop + gint64(kTail) : stop;
+        const gint64 tail = stopType == GST_SEEK_TYPE_SET && stop >= 0 ? stop + gint64(seek->tail) : stop;
         {
             std::lock_guard lock(seek->mutex);
             seek->seqnum = gst_event_get_seqnum(event);
@@ -190,12 +201,13 @@ GstPadProbeReturn ExactSeeks::OnDemuxerEvent(GstPad*, GstPadProbeInfo* info, gpo
     if (segment->format != GST_FORMAT_TIME || seek->start < 0 ||
         gst_event_get_seqnum(event) != seek->seqnum || GstClockTime(seek->start) < segment->start)
         return GST_PAD_PROBE_OK;
-    // The segment of the seek made, back to the times asked. These demuxers' buffer times are
-    // their streams' own clock, which their first segment takes as the stream time too; a
-    // seek to 0 makes the transport stream demuxer count from its first reading instead.
+    // The segment of the seek made, back to the times asked, in the buffers' time.
+    const GstClockTimeDiff offset =
+        seek->keepsTime ? GstClockTimeDiff(segment->start) - GstClockTimeDiff(segment->time) : 0;
     GstSegment asked = *segment;
-    asked.start = asked.time = asked.position = GstClockTime(seek->start);
-    if (seek->stop >= 0) asked.stop = GstClockTime(seek->stop);
+    asked.time = GstClockTime(seek->start);
+    asked.start = asked.position = GstClockTime(seek->start + offset);
+    if (seek->stop >= 0) asked.stop = GstClockTime(seek->stop + offset);
     GstEvent* replacement = gst_event_new_segment(&asked);
     gst_event_set_seqnum(replacement, gst_event_get_seqnum(event));
     gst_event_unref(event);

@@ -70,9 +70,9 @@ struct CExtractVideoJob::CopyLinks {
 
     // The demuxer goes on to the next key frame after the end; the copy ends at the end. And
     // the B-frames between the first key frame and the next P-frame are dropped: they would
-    // show pictures made from the group before, which nothing decodes. The frames are in the
-    // order they are decoded, so for each one dropped one more is kept at the end: the copy
-    // still shows the key frame's time up to the end.
+    // show pictures made from the group before, which nothing decodes. The copy then shows
+    // from the key frame's own time (after those B-frames') to the end, and the second phase
+    // ends the sound where the copy ends, for its length.
     static GstPadProbeReturn DropOutside(GstPad*, GstPadProbeInfo* info, gpointer self) {
         auto* links = static_cast<CopyLinks*>(self);
         if (info->type & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
@@ -87,9 +87,7 @@ struct CExtractVideoJob::CopyLinks {
         if (!links->mpeg4Part2 || links->pastLeadingBFrames) return GST_PAD_PROBE_OK;
         const int type = PictureType(buffer);
         if (type == 1 || type == 3) links->pastLeadingBFrames = true;
-        if (type != 2) return GST_PAD_PROBE_OK;
-        if (GST_BUFFER_DURATION_IS_VALID(buffer)) links->stop += GST_BUFFER_DURATION(buffer);
-        return GST_PAD_PROBE_DROP;
+        return type == 2 ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
     }
 
     static bool IsMpeg4Part2(GstPad* pad) {

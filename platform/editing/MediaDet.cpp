@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/editing/Mp3Delay.h"
 #include "platform/media/GstRef.h"
 #include "platform/media/MediaProbe.h"
 #include "platform/media/StateWait.h"
@@ -149,6 +150,16 @@ media::StreamFacts StreamOf(GstPad* pad) {
     return stream;
 }
 
+bool IsMp3(const media::StreamFacts& stream) {
+    media::CapsRef caps(gst_caps_from_string(stream.caps.c_str()));
+    if (!caps || gst_caps_is_empty(caps.get())) return false;
+    const GstStructure* s = gst_caps_get_structure(caps.get(), 0);
+    int version = 0, layer = 0;
+    return gst_structure_has_name(s, "audio/mpeg") &&
+           gst_structure_get_int(s, "mpegversion", &version) && version == 1 &&
+           gst_structure_get_int(s, "layer", &layer) && layer == 3;
+}
+
 bool LoneMpegAudio(Collected& collected) {
     std::lock_guard lock(collected.mutex);
     if (collected.sinks.size() != 1) return false;
@@ -225,7 +236,9 @@ bool ProbeParsed(const std::string& path, int timeoutMs, media::MediaFacts& foun
     }
     complete = complete && found.duration > 0;
     media::ForceNull(graph.get());
-    if (!complete) found = media::MediaFacts{};
+    // Where the input starts holds even when the discoverer must tell the rest: it reads no
+    // such thing.
+    if (!complete) found = media::MediaFacts{.start = found.start};
     return complete;
 }
 
@@ -250,10 +263,12 @@ bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetF
     // decoders, which loads their libraries.
     if (!ProbeParsed(file.Location(), timeoutMs_, found)) {
         media::MediaProbe probe(timeoutMs_);
+        const double start = found.start;
         if (!probe.Probe(file, found)) {
             if (error) *error = "Cannot read " + path + ": " + probe.LastError();
             return false;
         }
+        found.start = start;
     }
     facts.length = found.duration;
     facts.start = found.start;
@@ -272,6 +287,12 @@ bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetF
             ReadFrameSize(stream, facts);
         }
     }
+    // A lone MP3 starts after the delay its encoder's tag tells of, as other players count it.
+    const auto audio = std::find_if(found.streams.begin(), found.streams.end(), [](auto& stream) {
+        return stream.kind == media::StreamKind::Audio;
+    });
+    if (facts.audioStreams == 1 && facts.videoStreams == 0 && IsMp3(*audio))
+        facts.start += TaggedMp3Delay(file.Descriptor());
     return true;
 }
 

@@ -152,11 +152,14 @@ struct Piece {
     bool picture;
 };
 
-std::vector<Piece> Pieces(const Source& row, const Column& column) {
+// The key frame at or before the start, which a fast copy starts from.
+double KeyBefore(const Source& row, const Column& column) {
+    return row.keySeconds ? column.start / row.keySeconds * row.keySeconds : column.start;
+}
+
+// from: where the output starts in the row's source.
+std::vector<Piece> Pieces(const Source& row, const Column& column, double from) {
     const bool pictures = std::string(column.extension) == ".avi";
-    double from = column.start;
-    if (column.fast)  // the key frame at or before the start
-        from = row.keySeconds ? column.start / row.keySeconds * row.keySeconds : column.start;
     std::vector<Piece> pieces = {
         {&row, 0.0, column.end - from, from, pictures && row.Video()}};
     if (const Source* partner = Partner(row, column)) {
@@ -444,7 +447,20 @@ protected:
                 o.faults.push_back("picture " + Signed(double(r.frames[0] - expected) / row.Fps()));
             return o;
         }
-        const std::vector<Piece> pieces = Pieces(row, column);
+        double from = column.start;
+        if (column.fast) {
+            // The copy starts at the key frame's picture; in a group whose B-frames come from
+            // the group before, that is shown after them, two frames past the key time.
+            from = KeyBefore(row, column);
+            const long key = FrameAt(row, from);
+            const auto first = std::find_if(r.frames.begin(), r.frames.end(),
+                                            [](int frame) { return frame >= 0; });
+            if (first != r.frames.end() && *first >= key - 1 && *first <= key + 3)
+                from = double(*first) / row.Fps();
+            else if (first != r.frames.end())
+                o.faults.push_back("copy starts at " + Number(*first / row.Fps()) + " s");
+        }
+        const std::vector<Piece> pieces = Pieces(row, column, from);
         CheckLengths(pieces, r, o);
         CheckPictures(pieces, r, o);
         CheckSound(pieces, r, sources_, o);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ExactSeeks.h"
 #include "engine/SpanRender.h"
 #include "platform/editing/RenderEngine.h"
 #include "platform/editing/Timeline.h"
@@ -111,6 +112,8 @@ std::vector<Stream> ByTimeline(const std::string& path, double inPoint, double d
     EXPECT_TRUE(timeline.AddSource(0, {path, 0.0, inPoint, duration, true}, &error)) << error;
     editing::RenderEngine engine;
     EXPECT_TRUE(engine.ConnectFrontEnd(timeline, &error)) << error;
+    // Its readers' seeks are mended as a job's are.
+    ExactSeeks::Watch(GST_BIN(engine.Graph()));
     return Render(engine, groups);
 }
 

@@ -7,6 +7,8 @@
 #include <tuple>
 
 #include "platform/editing/MediaDet.h"
+#include "platform/editing/Mp3Delay.h"
+#include "platform/media/GstInit.h"
 #include "platform/media/MediaProbe.h"
 #include "support/MediaGenerator.h"
 #include "support/TempEnvironment.h"
@@ -113,6 +115,62 @@ TEST_F(MediaDetTest, FifosFoldersNoiseAndMissingFilesAreRefused) {
         EXPECT_FALSE(facts.hasAudio) << path;
         EXPECT_FALSE(error.empty()) << path;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Where an input's time starts, as players count it: a job's times are counted from there.
+// A transport stream counts from its clock's first reading; an MP3 whose encoder's tag tells
+// of its delay starts after it; other files start at 0.
+TEST(MediaDetStartTest, AnInputStartsWhereItsOwnTimeSaysAndAnMp3AfterItsTaggedDelay) {
+    media::InitGStreamer();
+    TempEnvironment env;
+    const std::vector<std::string> tone = {"-f", "lavfi", "-i", "sine=frequency=440:duration=3"};
+    const std::vector<std::string> picture = {"-f", "lavfi", "-i",
+                                              "testsrc2=size=160x120:rate=25:duration=3"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        double low, high;  // of the start, seconds
+    } const cases[] = {
+        // ffmpeg's transport streams begin 1.4 s into their clock, which starts 0.7 s before.
+        {"clip.ts", {"-c:v", "mpeg2video", "-c:a", "mp2"}, 0.6, 0.8},
+        {"clip.mp4", {"-c:v", "libx264", "-bf", "2", "-c:a", "aac"}, 0.0, 0.0},
+        // 576 samples of the encoder and 529 of the decoder, at 48 kHz.
+        {"tagged.mp3", {"-ar", "48000", "-c:a", "libmp3lame"}, 1105 / 48000.0, 1105 / 48000.0},
+        {"untagged.mp3", {"-ar", "48000", "-c:a", "libmp3lame", "-write_xing", "0"}, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = tone;
+        if (std::string(c.name).find(".mp3") == std::string::npos)
+            arguments.insert(arguments.end(), picture.begin(), picture.end());
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(env.Path(c.name));
+        std::string error;
+        ASSERT_TRUE(media::RunFfmpeg(arguments, nullptr, &error)) << c.name << ": " << error;
+        editing::MediaDet det;
+        editing::MediaDetFacts facts;
+        ASSERT_TRUE(det.Probe(env.Path(c.name), facts, &error)) << error;
+        EXPECT_GE(facts.start, c.low - 1e-6) << c.name;
+        EXPECT_LE(facts.start, c.high + 1e-6) << c.name;
+    }
+}
+
+// The tag is read from what the file holds, within its bounds: bytes cut anywhere, or a frame
+// of another layer, give no delay rather than a wrong one.
+TEST(MediaDetStartTest, AnMp3TagThatIsCutOrOfAnotherLayerGivesNoDelay) {
+    // An MPEG-1 layer III stereo frame header at 48 kHz, its side information, then the tag.
+    std::string frame = {char(0xFF), char(0xFB), char(0x94), char(0x00)};
+    frame += std::string(32, '\0') + "Info" + std::string("\0\0\0\0", 4) + "LAME3.100" +
+             std::string(12, '\0') + std::string{char(0x24), char(0x02), char(0x40)};
+    EXPECT_NEAR(editing::TaggedMp3Delay(frame), 1105 / 48000.0, 1e-9);
+    for (size_t cut = 0; cut < frame.size(); ++cut)
+        EXPECT_EQ(editing::TaggedMp3Delay(std::string_view(frame).substr(0, cut)), 0.0) << cut;
+    std::string layer2 = frame;
+    layer2[1] = char(0xFD);
+    EXPECT_EQ(editing::TaggedMp3Delay(layer2), 0.0);
 }
 
 }  // namespace
