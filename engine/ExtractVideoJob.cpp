@@ -295,6 +295,7 @@ bool CExtractVideoJob::BuildCopy() {
     links_->demuxer = demuxer;
     links_->demuxerHandler = g_signal_connect(demuxer.get(), "pad-added",
                                               G_CALLBACK(CopyLinks::OnDemuxerPad), links_.get());
+    copyWritten_.Watch({GST_ELEMENT(graph), backEnd_.Mux()});
     // Preroll held at the key frame at or before the start, stopping at the end. A refusal
     // was reported there.
     if (BypassFilterClass(graph, true, inPoint_, inPoint_ + length_, state_.ownerWindow) !=
@@ -314,11 +315,11 @@ JobEnd CExtractVideoJob::RunGraph() {
     // The copy runs in the input's own time; the display counts from the fragment's start.
     const int64_t base = Fast() ? static_cast<int64_t>(inPoint_ * GST_SECOND) : 0;
     // The writer is done once the graph is down; only then is the file whole.
+    const ProgressGraph run{graph, backEnd_.Mux(), Fast() ? &copyWritten_ : nullptr};
     const ProgressOutcome outcome =
         TwoPhases()
-            ? RunJobGraph(pages_, state_, {graph, backEnd_.Mux()}, finalPath_, base, output_,
-                          kFirstPhaseCaption, true)
-            : RunJobGraph(pages_, state_, {graph, backEnd_.Mux()}, finalPath_, base, output_,
+            ? RunJobGraph(pages_, state_, run, finalPath_, base, output_, kFirstPhaseCaption, true)
+            : RunJobGraph(pages_, state_, run, finalPath_, base, output_,
                           kRunCaption, false, Fast() ? nullptr : engine_.get());
     if (outcome == ProgressOutcome::Failed) return JobEnd::Failed;
     const bool stopped = outcome == ProgressOutcome::Stopped;

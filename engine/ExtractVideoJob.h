@@ -17,6 +17,7 @@
 #include "engine/PageDriver.h"
 #include "engine/StillImage.h"  // kNoVideoText
 #include "engine/WizardState.h"
+#include "engine/WrittenSpan.h"
 #include "platform/editing/GroupRender.h"
 #include "platform/editing/MediaDet.h"
 #include "platform/editing/Timeline.h"
@@ -69,6 +70,8 @@ private:
     std::unique_ptr<CopyLinks> links_;
     editing::Timeline timeline_;
     media::ElementRef copyGraph_;
+    // What the copy hands its writer, watched before its seek lets the first frame through.
+    WrittenSpan copyWritten_;
     std::unique_ptr<editing::GroupRender> engine_;
     AviBackEnd backEnd_;
 };

@@ -144,11 +144,12 @@ bool MayReplaceOutput(const JobObject& job, const WizardState& state, const std:
 void ReportStop(const WizardState& state, const std::string& path) {
     std::string text = "The job was stopped before its output was written; nothing was kept.";
     if (!path.empty()) {
-        editing::MediaDet det;
-        editing::MediaDetFacts facts;
-        const int seconds = det.Probe(path, facts) ? static_cast<int>(facts.length) : 0;
-        text = "The job was stopped. " + path + " holds " + std::to_string(seconds) +
-               (seconds == 1 ? " second." : " seconds.");
+        // What the writer was handed, to a tenth of a second: the file's streams end alike.
+        const long tenths = std::lround(std::max(0.0, state.writtenSeconds) * 10);
+        const std::string seconds = std::to_string(tenths / 10) +
+                                    (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+        text = "The job was stopped. " + path + " holds " + seconds +
+               (tenths == 10 ? " second." : " seconds.");
     }
     ownerwindow::ShowOwned(state.ownerWindow, [&] {
         ShowMessage(nullptr, kWizardCaption, text, MessageIcon::Information);
@@ -186,16 +187,21 @@ ProgressOutcome RunJobGraph(IPageDriver& pages, WizardState& state, const Progre
     state.autoClose = autoClose ? 1 : 0;
     state.stepCaption = caption;
     state.destination = destination;
-    WrittenSpan written;
-    written.Watch(graph);
+    // Watched before it is readied: what it lets through on its way counts as written. A
+    // graph readied by the job itself comes with its own watch.
+    WrittenSpan own;
+    WrittenSpan& written = graph.written ? *graph.written : own;
+    if (!graph.written) written.Watch(graph);
     if (GST_IS_BIN(graph.pipeline)) ExactSeeks::Watch(GST_BIN(graph.pipeline));
-    // Readied once watched: what it lets through on its way counts as written.
     if (std::string error; render && !render->Ready(&error)) {
         FailJob(state, output, error);
         return ProgressOutcome::Failed;
     }
-    const ProgressOutcome outcome = pages.RunProgress(state, graph);
+    ProgressGraph watched = graph;
+    watched.written = &written;
+    const ProgressOutcome outcome = pages.RunProgress(state, watched);
     media::ForceNull(graph.pipeline);
+    state.writtenSeconds = written.Seconds();
     if (outcome == ProgressOutcome::Failed || state.jobFailed == 1) {
         output.Discard();
         state.jobFailed = 1;

@@ -61,8 +61,8 @@ bool AttachAudioWriter(GstBin* graph, media::PadRef pin, const AudioFormat& form
 // user agreed to replace it, or it is one of the job's inputs or no plain file (the job
 // refuses those itself, with its own message).
 bool MayReplaceOutput(const JobObject& job, const WizardState& state, const std::string& path);
-// After the user's stop: says how many seconds of output the written file holds, or, with
-// an empty path, that nothing was written.
+// After the user's stop: says how many seconds of output the written file holds (as the last
+// run handed them to its writer), or, with an empty path, that nothing was written.
 void ReportStop(const WizardState& state, const std::string& path);
 // The extension of an audio-only output: what the chosen encoder writes (".mp3" for the MP3
 // encoder, ".wav" for anything else), whatever the first page's choice was.

@@ -33,11 +33,15 @@ enum class ProgressOutcome {
     Failed,    // it could not start or failed while running (reported once)
 };
 
+class WrittenSpan;
+
 // The running graph and the element whose position measures the written output (the muxer
-// of an AVI, else the pipeline itself when positionSource is null).
+// of an AVI, else the pipeline itself when positionSource is null); and, when the caller
+// watches what reaches the output already, that watch (the run makes its own otherwise).
 struct ProgressGraph {
     GstElement* pipeline = nullptr;
     GstElement* positionSource = nullptr;
+    WrittenSpan* written = nullptr;
 };
 
 // Work for a thread of its own, such as reading the inputs of a job of thousands of

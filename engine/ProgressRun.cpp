@@ -35,7 +35,13 @@ CProgressRun::CProgressRun(WizardState& state, const ProgressGraph& graph, QObje
           media::ElementRef::Share(graph.positionSource ? graph.positionSource : graph.pipeline)),
       meter_(state.startSeconds, state.endSeconds, state.progressBase),
       stallTicks_(std::max(1, stallMs / kTickMs)) {
-    written_.Watch(graph);
+    if (graph.written) {
+        written_ = graph.written;
+    } else {
+        ownWritten_ = std::make_unique<WrittenSpan>();
+        ownWritten_->Watch(graph);
+        written_ = ownWritten_.get();
+    }
     view_.range = meter_.Total();
     view_.saved = meter_.SavedText(0);
     view_.percent = meter_.PercentText(0);
@@ -83,15 +89,22 @@ void CProgressRun::Stop() {
     if (phase_ != Phase::Running) return;
     phase_ = Phase::Stopping;
     tick_.stop();
-    // Sources push end-of-stream from their own threads; the muxer then writes its index.
-    // Sent from a thread of GStreamer's: a source may hold the lock the event needs while
-    // its stream waits (on a sink not yet playing, on a stalled muxer), and this thread must
-    // not wait with it; the bounded wait below ends the run either way.
+    stopWait_.start(kStopWaitMs, this);
+    // Every stream the file takes ends at the time the one furthest ahead has reached: the
+    // streams run apart by the queues and chunks before the writer, and an end of stream
+    // sent to the sources would leave the file with more of one than of another. The writer
+    // then finishes the file and the graph ends.
+    if (written_->Streams() > 0) {
+        written_->EndAtFurthest();
+        return;
+    }
+    // Sources push end-of-stream from their own threads. Sent from a thread of GStreamer's:
+    // a source may hold the lock the event needs while its stream waits, and this thread
+    // must not wait with it; the bounded wait ends the run either way.
     gst_element_call_async(
         pipeline_.get(),
         [](GstElement* pipeline, gpointer) { gst_element_send_event(pipeline, gst_event_new_eos()); },
         nullptr, nullptr);
-    stopWait_.start(kStopWaitMs, this);
 }
 
 bool CProgressRun::event(QEvent* event) {
@@ -117,11 +130,11 @@ void CProgressRun::Tick() {
     if (phase_ != Phase::Running) return;
     // A graph whose streams wait on one another for ever (a full queue that is never
     // drained) posts nothing; only the output standing still tells.
-    if (const uint64_t buffers = written_.Buffers(); buffers != buffers_) {
+    if (const uint64_t buffers = written_->Buffers(); buffers != buffers_) {
         buffers_ = buffers;
         quietTicks_ = 0;
     } else if (++quietTicks_ >= stallTicks_) {
-        Fail(StallText(stallTicks_ * kTickMs / 1000, written_.Reached()));
+        Fail(StallText(stallTicks_ * kTickMs / 1000, written_->Reached()));
         return;
     }
     gint64 position = 0;

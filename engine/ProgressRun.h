@@ -82,8 +82,10 @@ private:
     media::ElementRef pipeline_;
     media::ElementRef positionSource_;
     ProgressMeter meter_;
-    // What reaches the output, for the stall check; removed before the graph goes.
-    WrittenSpan written_;
+    // What reaches the output, for the stall check and the stop: the caller's, or one of its
+    // own, removed before the graph goes.
+    std::unique_ptr<WrittenSpan> ownWritten_;
+    WrittenSpan* written_ = nullptr;
     const int stallTicks_;
     int quietTicks_ = 0;  // ticks since a buffer last reached the output
     uint64_t buffers_ = 0;

@@ -74,19 +74,11 @@ public:
 
     JobEnd Run() {
         if (!Measure() || !BuildTimeline() || !BuildBackEnd()) return JobEnd::Failed;
-        state_.progressBase = 0;
-        state_.autoClose = 0;
-        state_.stepCaption = kSecondPhaseCaption;
-        state_.destination = request_.outputPath;
+        const ProgressOutcome outcome =
+            RunJobGraph(pages_, state_, {engine_->Graph(), backEnd_.Mux()}, request_.outputPath, 0,
+                        output_, kSecondPhaseCaption, false, engine_.get());
+        if (outcome == ProgressOutcome::Failed) return JobEnd::Failed;
         std::string error;
-        if (!engine_->Ready(&error)) return Fail(error), JobEnd::Failed;
-        const ProgressOutcome outcome = pages_.RunProgress(state_, {engine_->Graph(), backEnd_.Mux()});
-        media::ForceNull(engine_->Graph());
-        if (outcome == ProgressOutcome::Failed || state_.jobFailed == 1) {
-            output_.Discard();
-            state_.jobFailed = 1;
-            return JobEnd::Failed;
-        }
         if (!output_.Commit(&error)) return Fail(error), JobEnd::Failed;
         return outcome == ProgressOutcome::Stopped ? JobEnd::Stopped : JobEnd::Done;
     }

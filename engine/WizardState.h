@@ -101,4 +101,6 @@ struct WizardState {
     // 1 once a graph failed to start or failed while running (the failure was reported):
     // the job writes nothing more, renames nothing and ends with a failure.
     int32_t jobFailed = 0;
+    // Seconds of output the last run handed its writer, of its shortest stream.
+    double writtenSeconds = 0.0;
 };

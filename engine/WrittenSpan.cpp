@@ -1,5 +1,7 @@
 #include "engine/WrittenSpan.h"
 
+#include <gst/audio/audio.h>
+
 #include <algorithm>
 
 #include "platform/media/GstRef.h"
@@ -65,7 +67,7 @@ void WrittenSpan::OnPadAdded(GstElement*, GstPad* pad, gpointer self) {
 
 GstPadProbeReturn WrittenSpan::OnData(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
     auto* self = static_cast<WrittenSpan*>(data);
-    std::lock_guard lock(self->mutex_);
+    std::unique_lock lock(self->mutex_);
     auto stream = std::find_if(self->streams_.begin(), self->streams_.end(),
                                [pad](const Stream& s) { return s.pad == pad; });
     if (stream == self->streams_.end()) return GST_PAD_PROBE_OK;
@@ -79,34 +81,96 @@ GstPadProbeReturn WrittenSpan::OnData(GstPad* pad, GstPadProbeInfo* info, gpoint
         }
         return GST_PAD_PROBE_OK;
     }
-    auto note = [&](GstBuffer* buffer) {
+    // The running time a buffer starts at, or none.
+    auto startOf = [&](GstBuffer* buffer) {
         const GstClockTime time =
             GST_BUFFER_PTS_IS_VALID(buffer) ? GST_BUFFER_PTS(buffer) : GST_BUFFER_DTS(buffer);
-        if (!GST_CLOCK_TIME_IS_VALID(time)) return;
-        const GstClockTime start =
-            gst_segment_to_running_time(&stream->segment, GST_FORMAT_TIME, time);
+        return GST_CLOCK_TIME_IS_VALID(time)
+                   ? gst_segment_to_running_time(&stream->segment, GST_FORMAT_TIME, time)
+                   : GST_CLOCK_TIME_NONE;
+    };
+    auto note = [&](GstBuffer* buffer) {
+        const GstClockTime start = startOf(buffer);
         if (!GST_CLOCK_TIME_IS_VALID(start)) return;
         const GstClockTime duration = GST_BUFFER_DURATION(buffer);
         const GstClockTime end = start + (GST_CLOCK_TIME_IS_VALID(duration) ? duration : 0);
         if (!GST_CLOCK_TIME_IS_VALID(stream->first) || start < stream->first) stream->first = start;
         stream->end = std::max(stream->end, end);
+        if (GST_CLOCK_TIME_IS_VALID(duration))
+            stream->duration += duration;
+        else
+            stream->timed = false;
     };
-    ++stream->buffers;
     if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
-        note(GST_PAD_PROBE_INFO_BUFFER(info));
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        if (GST_CLOCK_TIME_IS_VALID(self->cut_)) {
+            if (stream->ended) return GST_PAD_PROBE_DROP;
+            const GstClockTime start = startOf(buffer);
+            GstBuffer* kept = GST_CLOCK_TIME_IS_VALID(start)
+                                  ? self->KeepBefore(pad, buffer, start)
+                                  : gst_buffer_ref(buffer);
+            if (!kept) {
+                // The stream ends here; the event goes in on this thread, without the lock
+                // its own passage through this probe takes.
+                stream->ended = true;
+                lock.unlock();
+                gst_pad_send_event(pad, gst_event_new_eos());
+                return GST_PAD_PROBE_DROP;
+            }
+            gst_buffer_unref(buffer);
+            GST_PAD_PROBE_INFO_DATA(info) = buffer = kept;
+        }
+        note(buffer);
+        ++stream->buffers;
     } else if (GstBufferList* list = GST_PAD_PROBE_INFO_BUFFER_LIST(info)) {
         for (guint i = 0; i < gst_buffer_list_length(list); ++i) note(gst_buffer_list_get(list, i));
+        ++stream->buffers;
     }
     return GST_PAD_PROBE_OK;
 }
 
+GstBuffer* WrittenSpan::KeepBefore(GstPad* pad, GstBuffer* buffer, GstClockTime start) const {
+    if (start >= cut_) return nullptr;
+    const GstClockTime duration = GST_BUFFER_DURATION(buffer);
+    if (!GST_CLOCK_TIME_IS_VALID(duration) || start + duration <= cut_)
+        return gst_buffer_ref(buffer);
+    // Raw sound that runs past the end is cut there; a picture or a coded frame is whole.
+    media::CapsRef caps(gst_pad_get_current_caps(pad));
+    GstAudioInfo audio;
+    if (!caps || !gst_audio_info_from_caps(&audio, caps.get()) ||
+        GST_AUDIO_INFO_FORMAT(&audio) == GST_AUDIO_FORMAT_ENCODED)
+        return gst_buffer_ref(buffer);
+    const guint64 keep = gst_util_uint64_scale(cut_ - start, GST_AUDIO_INFO_RATE(&audio), GST_SECOND);
+    if (keep == 0) return nullptr;
+    GstBuffer* piece = gst_buffer_copy_region(buffer, GST_BUFFER_COPY_ALL, 0,
+                                              keep * GST_AUDIO_INFO_BPF(&audio));
+    GST_BUFFER_DURATION(piece) = cut_ - start;
+    return piece;
+}
+
+void WrittenSpan::EndAtFurthest() {
+    std::lock_guard lock(mutex_);
+    GstClockTime furthest = 0;
+    for (const Stream& stream : streams_) furthest = std::max(furthest, stream.end);
+    cut_ = furthest;
+}
+
+size_t WrittenSpan::Streams() const {
+    std::lock_guard lock(mutex_);
+    return streams_.size();
+}
+
 double WrittenSpan::Seconds() const {
     std::lock_guard lock(mutex_);
-    // An input the muxer was given but never fed is no stream of the file.
+    // A stream's seconds are those of its buffers, where each says its own: a copy's frames
+    // run in the order they are decoded, and their times leave gaps where frames were left out.
+    // An input the writer was given but never fed leaves the file with a stream of nothing.
     GstClockTime shortest = GST_CLOCK_TIME_NONE;
     for (const Stream& stream : streams_) {
-        if (!GST_CLOCK_TIME_IS_VALID(stream.first)) continue;
-        shortest = std::min(shortest, stream.end > stream.first ? stream.end - stream.first : 0);
+        const GstClockTime span = !GST_CLOCK_TIME_IS_VALID(stream.first) ? 0
+                                  : stream.end > stream.first             ? stream.end - stream.first
+                                                                          : 0;
+        shortest = std::min(shortest, stream.timed ? stream.duration : span);
     }
     return GST_CLOCK_TIME_IS_VALID(shortest) ? double(shortest) / GST_SECOND : 0.0;
 }

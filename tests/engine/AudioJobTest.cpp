@@ -165,13 +165,14 @@ TEST_F(AudioJobTest, AUserStopEndsTheMergeEarlyWithAWholeFileOfWhatWasWritten) {
         // Within the fragment it came in: a stop that waits for the fragment's end leaves
         // the window waiting as long.
         EXPECT_LT(wav.dataBytes, 600u / count * 8000 * 2) << "the stop did not end the merge";
-        // The user is told what the kept file holds.
+        // The user is told what the kept file holds, to a tenth of a second.
         ASSERT_EQ(messages_.shown.size(), 1u);
         EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Information);
-        const uint32_t seconds = wav.dataBytes / 16000;  // 8 kHz mono, 16 bits
-        EXPECT_EQ(messages_.shown[0].text, "The job was stopped. " + path + " holds " +
-                                               std::to_string(seconds) +
-                                               (seconds == 1 ? " second." : " seconds."));
+        const std::string& said = messages_.shown[0].text;
+        const std::string told = "The job was stopped. " + path + " holds ";
+        ASSERT_EQ(said.rfind(told, 0), 0u) << said;
+        const double seconds = wav.dataBytes / 16000.0;  // 8 kHz mono, 16 bits
+        EXPECT_NEAR(std::stod(said.substr(told.size())), seconds, 0.051) << said;
     }
 }
 

@@ -228,9 +228,10 @@ TEST_F(ProgressDialogTest, AGraphThatDoesNotEndAfterTheStopFails) {
     CapturedMessages messages;
     media::ElementRef pipeline(gst_parse_launch(
         "videotestsrc is-live=true ! video/x-raw,width=64,height=48,framerate=25/1 ! "
-        "identity name=stuck ! fakesink",
+        "fakesink name=stuck",
         nullptr));
     ASSERT_TRUE(pipeline);
+    // The stop ends the stream at the sink; the sink never takes the end.
     media::ElementRef stuck(gst_bin_get_by_name(GST_BIN(pipeline.get()), "stuck"));
     media::PadRef sink(gst_element_get_static_pad(stuck.get(), "sink"));
     gst_pad_add_probe(sink.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, DropEnd, nullptr, nullptr);
@@ -285,7 +286,8 @@ TEST_F(ProgressDialogTest, AStopMidRunLeavesAFileThatProbesWithADuration) {
     const std::string output = env_.Path("stopped.avi");
     media::ElementRef pipeline = MakeGraph(10.0, output, true);
     ASSERT_TRUE(pipeline);
-    CProgressDialog dialog(state_, {pipeline.get(), nullptr});
+    media::ElementRef mux(gst_bin_get_by_name(GST_BIN(pipeline.get()), "mux"));
+    CProgressDialog dialog(state_, {pipeline.get(), mux.get()});
     dialog.show();
     ASSERT_TRUE(qttest::WaitUntil(
         [&] { return Text(&dialog, kSavedText) == "Saved: 2 of 10 seconds"; }, 15000));

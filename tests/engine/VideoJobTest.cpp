@@ -347,18 +347,32 @@ TEST_F(VideoJobTest, AStopKeepsAPlayableShorterFileButAStopInTheFirstPhaseKeepsN
     holdMs_ = 5;
     struct Case {
         const char* what;
+        JobKind kind;
         std::vector<std::string> script;
         bool written;
+        bool sound;  // the kept file has picture and sound, to the same time
     };
     const Case cases[] = {
-        {"normal", {"name n", "click 211", "forward", "forward", "stop"}, true},
-        {"fast without audio", {"name f", "click 211", "click 212", "forward", "stop"}, true},
-        {"fast with audio", {"name a", "click 212", "forward", "forward", "stop"}, false},
+        {"normal", JobKind::ExtractVideo, {"name n", "click 211", "forward", "forward", "stop"},
+         true, false},
+        {"fast without audio", JobKind::ExtractVideo,
+         {"name f", "click 211", "click 212", "forward", "stop"}, true, false},
+        {"fast with audio", JobKind::ExtractVideo,
+         {"name a", "click 212", "forward", "forward", "stop"}, false, false},
+        // The sound runs ahead of the pictures by the queues and chunks before the muxer.
+        {"merge with sound", JobKind::MergeVideo,
+         {"name m", "forward", "row 0", "forward", "forward", "stop"}, true, true},
+        {"mix", JobKind::MixVideoAudio, {"name x", "forward", "forward", "forward", "stop"}, true,
+         true},
     };
     for (const Case& c : cases) {
         messages_.shown.clear();
         const std::vector<std::string> before = TempEnvironment::Names(env_.Root());
-        ASSERT_EQ(Run(JobKind::ExtractVideo, {{input, 12, 38}}, c.script), JobEnd::Stopped)
+        const std::vector<InputFragment> fragments =
+            c.kind == JobKind::ExtractVideo
+                ? std::vector<InputFragment>{{input, 12, 38}}
+                : std::vector<InputFragment>{{input, 12, 25}, {input, 25, 38}};
+        ASSERT_EQ(Run(c.kind, fragments, c.script), JobEnd::Stopped)
             << c.what << ": " << (messages_.shown.empty() ? "" : messages_.shown[0].text);
         std::vector<std::string> after = TempEnvironment::Names(env_.Root());
         const std::string name = c.script[0].substr(5) + ".avi";
@@ -380,10 +394,16 @@ TEST_F(VideoJobTest, AStopKeepsAPlayableShorterFileButAStopInTheFirstPhaseKeepsN
         ASSERT_FALSE(video.empty()) << c.what;
         EXPECT_TRUE(video[0].key) << c.what;
         EXPECT_LT(video.size(), 26u * 25) << c.what << ": shorter than the fragment";
-        // As many seconds as the file holds.
-        const int seconds = int(video.size() / 25);
-        EXPECT_NE(said.find(" holds " + std::to_string(seconds) + " second"), std::string::npos)
+        // As many seconds as the file holds, to a tenth.
+        const size_t told = said.find(" holds ");
+        ASSERT_NE(told, std::string::npos) << c.what << ": " << said;
+        EXPECT_NEAR(std::stod(said.substr(told + 7)), double(video.size()) / 25, 0.051)
             << c.what << ": " << said << " (" << video.size() << " frames)";
+        if (c.sound) {
+            EXPECT_NEAR(double(DecodedAudio(env_.Path(name)).size()) / kDecodedAudioRate,
+                        double(video.size()) / 25, 0.05)
+                << c.what << ": the sound ends where the pictures do";
+        }
     }
 }
 
