@@ -161,12 +161,11 @@ JobEnd CExtractVideoJob::Probe() {
     state_.height = facts.height;
     ResetVideoEncoderChoice(state_);
     // Fragments past the input's end are cut to it.
-    const FragmentPlan plan =
-        PlanFragments({InputFragment{input, job_.start, job_.end}}, {facts.length}, {1});
-    if (!plan.error.empty()) return Fail(plan.error);
-    if (plan.placed.empty()) return Fail("The fragment lies past the end of " + input + ".");
-    inPoint_ = plan.placed.front().inPoint;
-    length_ = plan.placed.front().duration;
+    plan_ = PlanFragments({InputFragment{input, job_.start, job_.end}}, {facts.length}, {1});
+    if (!plan_.error.empty()) return Fail(plan_.error);
+    if (plan_.placed.empty()) return Fail("The fragment lies past the end of " + input + ".");
+    inPoint_ = plan_.placed.front().inPoint;
+    length_ = plan_.placed.front().duration;
 
     state_.fastAllowed =
         ProbeSourceContainer(input_, input, state_.ownerWindow) == ContainerCode::Avi;
@@ -331,6 +330,7 @@ JobEnd CExtractVideoJob::RunGraph() {
     std::string error;
     if (!output_.Commit(&error)) return Fail(error);
     if (stopped) ReportStop(state_, finalPath_);
+    else ReportCutFragments(state_, {InputFragment{job_.paths[0], job_.start, job_.end}}, plan_);
     return stopped ? JobEnd::Stopped : JobEnd::Done;
 }
 
@@ -343,6 +343,8 @@ JobEnd CExtractVideoJob::RunSecondPhase() {
         state_, pages_, catalogue_);
     output_.Discard();
     if (end == JobEnd::Stopped) ReportStop(state_, finalPath_);
+    if (end == JobEnd::Done)
+        ReportCutFragments(state_, {InputFragment{job_.paths[0], job_.start, job_.end}}, plan_);
     return end;
 }
 

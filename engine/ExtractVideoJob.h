@@ -13,6 +13,7 @@
 #include "engine/AudioJob.h"
 #include "engine/AviBackEnd.h"
 #include "engine/CodecCatalogue.h"
+#include "engine/FragmentPlan.h"
 #include "engine/OutputFile.h"
 #include "engine/PageDriver.h"
 #include "engine/StillImage.h"  // kNoVideoText
@@ -69,6 +70,7 @@ private:
     OutputFile output_;
     std::unique_ptr<CopyLinks> links_;
     editing::Timeline timeline_;
+    FragmentPlan plan_;
     media::ElementRef copyGraph_;
     // What the copy hands its writer, watched before its seek lets the first frame through.
     WrittenSpan copyWritten_;

@@ -27,6 +27,12 @@ constexpr char kWriterName[] = "KRWavDest2 Filter";
 // What an audio output may fall short by: its last encoder frames.
 constexpr double kAudioShortfall = 0.1;
 
+// "The output holds 5 of the 15 seconds asked for: " and why.
+std::string HoldsOf(double held, double asked, const std::string& why) {
+    return "The output holds " + std::to_string(static_cast<long long>(held)) + " of the " +
+           std::to_string(std::llround(asked)) + " seconds asked for: " + why;
+}
+
 // A graph that reached its end may still have written less than its span: an input cut
 // short while it was read ends its stream early. The text says so; empty when all is there.
 std::string Shortfall(const WizardState& state, const ProgressGraph& graph, double written) {
@@ -35,9 +41,7 @@ std::string Shortfall(const WizardState& state, const ProgressGraph& graph, doub
     const double allowed =
         graph.positionSource ? 2.0 / std::clamp(state.frameRate, 1, 1000) : kAudioShortfall;
     if (!(planned > 0.0) || written + allowed >= planned) return {};
-    return "The output holds " + std::to_string(static_cast<long long>(written)) + " of the " +
-           std::to_string(std::llround(planned)) +
-           " seconds asked for: an input ended before its fragment did.";
+    return HoldsOf(written, planned, "an input ended before its fragment did.");
 }
 
 }  // namespace
@@ -170,6 +174,25 @@ bool PlainSpanWillDo(const JobObject& job, const WizardState& state,
            !JobChangesPictures(job, state) &&
            state.width == file.width && state.height == file.height &&
            double(state.frameRate) == file.frameRate;
+}
+
+void ReportCutFragments(const WizardState& state, const std::vector<InputFragment>& fragments,
+                        const FragmentPlan& plan, bool longest) {
+    if (plan.cut.empty()) return;
+    double held = 0.0, asked = 0.0;
+    for (const PlacedFragment& placed : plan.placed)
+        held = longest ? std::max(held, placed.duration) : held + placed.duration;
+    asked = held;
+    for (const CutFragment& cut : plan.cut)
+        asked = longest ? std::max(asked, cut.asked) : asked + cut.asked - cut.kept;
+    const CutFragment& first = plan.cut.front();
+    const std::string path = first.index < fragments.size() ? fragments[first.index].path : "";
+    const std::string text =
+        HoldsOf(held, asked, path + " ends at " +
+                                 std::to_string(static_cast<long long>(first.inputLength)) + " s.");
+    ownerwindow::ShowOwned(state.ownerWindow, [&] {
+        ShowMessage(nullptr, kWizardCaption, text, MessageIcon::Information);
+    });
 }
 
 JobEnd FailJob(WizardState& state, OutputFile& output, const std::string& text) {

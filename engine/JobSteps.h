@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/CodecCatalogue.h"
+#include "engine/FragmentPlan.h"
 #include "engine/OutputFile.h"
 #include "engine/PageDriver.h"
 #include "engine/WavDest.h"
@@ -67,6 +68,12 @@ void ReportStop(const WizardState& state, const std::string& path);
 // The extension of an audio-only output: what the chosen encoder writes (".mp3" for the MP3
 // encoder, ".wav" for anything else), whatever the first page's choice was.
 std::string AudioOutputExtension(const WizardState& state, const CodecCatalogue& catalogue);
+
+// After a job whose fragments ran past their inputs' ends: says that the output holds less
+// than was asked, naming the first such input and where it ends. The output is the plan's
+// fragments one after the other, or, for a mix (longest), laid over each other.
+void ReportCutFragments(const WizardState& state, const std::vector<InputFragment>& fragments,
+                        const FragmentPlan& plan, bool longest = false);
 
 // Reports the text to the user once, marks the job failed and drops the unfinished output.
 JobEnd FailJob(WizardState& state, OutputFile& output, const std::string& text);

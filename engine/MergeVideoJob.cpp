@@ -235,7 +235,10 @@ JobEnd CMergeVideoJob::RunGraph() {
     if (outcome == ProgressOutcome::Failed) return JobEnd::Failed;
     std::string error;
     if (!output_.Commit(&error)) return Fail(error);
-    if (outcome != ProgressOutcome::Stopped) return JobEnd::Done;
+    if (outcome != ProgressOutcome::Stopped) {
+        ReportCutFragments(state_, state_.inputFragments, plan_);
+        return JobEnd::Done;
+    }
     ReportStop(state_, finalPath_);
     return JobEnd::Stopped;
 }

@@ -295,7 +295,10 @@ JobEnd CMixJob::RunGraph() {
     if (outcome == ProgressOutcome::Failed) return JobEnd::Failed;
     std::string error;
     if ((!WithVideo() && !writer_.Finish(&error)) || !output_.Commit(&error)) return Fail(error);
-    if (outcome != ProgressOutcome::Stopped) return JobEnd::Done;
+    if (outcome != ProgressOutcome::Stopped) {
+        ReportCutFragments(state_, inputs_, plan_, true);
+        return JobEnd::Done;
+    }
     ReportStop(state_, finalPath_);
     return JobEnd::Stopped;
 }

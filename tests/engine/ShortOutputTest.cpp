@@ -1,7 +1,8 @@
 // Outputs that cannot be whole. An input cut short while korc reads it ends its stream early,
 // and the graph still reaches its end: the output then holds less than was asked for. A disk
 // that fills up stops the writer. Each is a failure, said once with the file and the cause,
-// and the short file never takes the output's name.
+// and the short file never takes the output's name. A fragment asked past its input's end is
+// known before the run: what the input holds is written, and the user is told.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -147,6 +148,64 @@ TEST_F(ShortOutputTest, AFullDiskDuringAnMp3JobNamesTheMp3AndTheCause) {
               std::string::npos)
         << messages.shown[0].text;
     EXPECT_TRUE(TempEnvironment::Names(out).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A fragment asked past its input's end writes what the input holds and says so, naming the
+// input and where it ends; a fragment within its input says nothing.
+TEST_F(ShortOutputTest, AFragmentPastItsInputsEndWritesWhatThereIsAndSaysSo) {
+    const std::string clip = env_.Path("clip.avi"), out = env_.Path("out");
+    ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+    ASSERT_TRUE(media::MakeAvi(clip, {.seconds = 30.0, .width = 64, .height = 48}));
+    struct Case {
+        const char* what;
+        JobKind kind;
+        std::vector<InputFragment> fragments;
+        std::vector<std::string> script;
+        const char* said;  // null: nothing
+    };
+    const std::string wav = "row 0", ends = clip + " ends at 30 s.";
+    const std::string past = "The output holds 5 of the 15 seconds asked for: " + ends;
+    const Case cases[] = {
+        {"extract audio past the end", JobKind::ExtractAudio, {{clip, 25, 40}},
+         {"name a", "folder " + out, "forward", wav, "forward"}, past.c_str()},
+        {"extract video past the end", JobKind::ExtractVideo, {{clip, 25, 40}},
+         {"name v", "folder " + out, "forward", wav, "forward", "row 0", "forward"}, past.c_str()},
+        {"merge whose second fragment runs past", JobKind::MergeAudio,
+         {{clip, 0, 10}, {clip, 25, 40}},
+         {"name m", "folder " + out, "forward", wav, "forward"},
+         "The output holds 15 of the 25 seconds asked for: "},
+        {"up to the end", JobKind::ExtractAudio, {{clip, 25, 30}},
+         {"name e", "folder " + out, "forward", wav, "forward"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CapturedMessages messages;
+        CScriptedPageDriver pages(Catalogue(), c.script);
+        JobObject job;
+        job.paths[0] = c.fragments.back().path;
+        job.start = c.fragments.back().start;
+        job.end = c.fragments.back().end;
+        WizardState state;
+        state.jobKind = static_cast<int32_t>(c.kind);
+        state.effects = DefaultEffectParams();
+        state.inputFragments = c.fragments;
+        EXPECT_EQ(CJobRunner(pages, Catalogue()).RunJob(job, state), 0);
+        if (!c.said) {
+            EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+        EXPECT_EQ(messages.shown[0].text.rfind(c.said, 0), 0u) << messages.shown[0].text;
+        EXPECT_NE(messages.shown[0].text.find(ends), std::string::npos) << messages.shown[0].text;
+    }
+    // What there was is kept.
+    for (const char* name : {"a.wav", "v.avi", "m.wav", "e.wav"})
+        EXPECT_TRUE(TempEnvironment::Exists(out + "/" + name)) << name;
 }
 
 }  // namespace
