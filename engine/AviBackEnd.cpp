@@ -153,9 +153,25 @@ LinkOutcome AviBackEnd::LinkVideo(GstPad* raw, media::ElementRef encoder, const 
     return ConnectDirect(encoded.get(), input.get());
 }
 
+void TimeCopiedFrames(GstPad* muxInput) {
+    gst_pad_add_probe(
+        muxInput, GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad*, GstPadProbeInfo* info, gpointer) {
+            GstBuffer* frame = GST_PAD_PROBE_INFO_BUFFER(info);
+            if (GST_BUFFER_PTS_IS_VALID(frame) || !GST_BUFFER_DTS_IS_VALID(frame))
+                return GST_PAD_PROBE_OK;
+            frame = gst_buffer_make_writable(frame);
+            GST_BUFFER_PTS(frame) = GST_BUFFER_DTS(frame);
+            GST_PAD_PROBE_INFO_DATA(info) = frame;
+            return GST_PAD_PROBE_OK;
+        },
+        nullptr, nullptr);
+}
+
 LinkOutcome AviBackEnd::LinkCopy(GstPad* compressed) {
     media::PadRef input = MuxInput(compressed, "video");
     if (!input) return {false, "The AVI muxer cannot take the input's video as it is."};
+    TimeCopiedFrames(input.get());
     return ConnectDirect(compressed, input.get());
 }
 

@@ -27,6 +27,12 @@ inline constexpr char kAudioCompressorName[] = "KRAudio Compressor";
 // the chunker and returns its output; empty when it cannot be built.
 media::PadRef ChunkedPcm(GstBin* graph, GstPad* pcm, std::string* error);
 
+// The muxer interleaves its streams by their buffers' presentation times; a copied frame
+// other than a key frame has none (the AVI demuxer gives it only its decoding time), and the
+// muxer would write all of the copy before the sound. Each such frame entering the muxer's
+// input takes its decoding time, the order the muxer writes in anyway.
+void TimeCopiedFrames(GstPad* muxInput);
+
 class AviBackEnd {
 public:
     // Adds the muxer and the writer to the graph; fd stays the caller's and must stay open

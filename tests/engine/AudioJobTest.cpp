@@ -136,7 +136,10 @@ TEST_F(AudioJobTest, AMergeWritesOnlyTheFragmentsWithAudioBackToBackAtTheHighest
     // 1..4 (3 s), 0..2 (2 s), the video alone (none), 2..9 cut to the input's 4 s (2 s).
     const std::vector<JobFragment> fragments = {{a, 1, 4}, {b, 0, 2}, {silent, 0, 3}, {c, 2, 9}};
     ASSERT_EQ(Run(JobKind::MergeAudio, fragments, {"name all", "forward", "row 0", "forward"}), 0);
-    ASSERT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
+    // The user is told of the cut.
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text,
+              "The output holds 7 of the 12 seconds asked for: " + c + " ends at 4 s.");
     // The default folder is the current input's: that of the last fragment.
     const WavBytes wav = WavBytes::Parse(TempEnvironment::ReadFile(env_.Path("all.wav")));
     ASSERT_TRUE(wav.riff);

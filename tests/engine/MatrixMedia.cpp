@@ -4,7 +4,9 @@
 #include <QProcess>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <numbers>
 
 namespace matrix {
@@ -167,6 +169,37 @@ Reading Read(const std::string& path, int timeoutMs) {
                      "csv=p=0", "-read_intervals", "%+#1", path},
                     timeoutMs);
         reading.firstKey = first.out.rfind("K", 0) == 0;
+        // ffprobe gives the packets in the order of their times; their places in the file
+        // give the order they were written in.
+        const ToolRun packets = RunTool(
+            "ffprobe",
+            {"-v", "error", "-show_entries", "packet=stream_index,dts_time,pos", "-of", "csv=p=0",
+             path},
+            timeoutMs);
+        struct Written {
+            long long pos;
+            int stream;
+            double time;
+        };
+        std::vector<Written> written;
+        for (size_t at = 0; at < packets.out.size();) {
+            const size_t end = std::min(packets.out.find('\n', at), packets.out.size());
+            const std::string line = packets.out.substr(at, end - at);
+            at = end + 1;
+            Written w{};
+            if (std::sscanf(line.c_str(), "%d,%lf,%lld", &w.stream, &w.time, &w.pos) == 3)
+                written.push_back(w);
+        }
+        std::sort(written.begin(), written.end(),
+                  [](const Written& a, const Written& b) { return a.pos < b.pos; });
+        std::map<int, double> latest;  // of each stream, in the file's order
+        for (const Written& w : written) {
+            latest[w.stream] = w.time;
+            if (latest.size() < 2) continue;
+            const auto [low, high] = std::minmax_element(
+                latest.begin(), latest.end(), [](auto& a, auto& b) { return a.second < b.second; });
+            reading.apart = std::max(reading.apart, high->second - low->second);
+        }
         const ToolRun pictures = RunTool(
             "ffmpeg",
             {"-nostdin", "-hide_banner", "-nostats", "-v", "info", "-i", path, "-map", "0:v:0",

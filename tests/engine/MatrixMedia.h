@@ -51,6 +51,10 @@ struct Reading {
     std::vector<double> times;     // of the pictures shown
     std::vector<int> frames;       // each picture's source index; -1 when it shows none
     bool firstKey = false;         // the first video packet is a key frame
+    // How far, in seconds, one stream's packets lie ahead of another's in the file's order:
+    // a muxer that writes one stream before the other leaves a file that plays only from a
+    // disk that can seek fast, and a graph that cannot hold the rest waiting stalls.
+    double apart = 0.0;
     bool sound = false;            // the file has a sound stream
     std::vector<float> samples;    // mono at kSoundRate, from 0 s
     double FrameSeconds() const;   // of a picture, from the times

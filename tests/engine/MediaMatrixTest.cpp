@@ -214,6 +214,8 @@ void CheckPictures(const std::vector<Piece>& pieces, const Reading& r, Outcome& 
         return;
     if (r.times.empty()) return o.faults.push_back("no picture");
     if (!r.firstKey) o.faults.push_back("no key frame first");
+    // The muxer interleaves its streams a second at a time.
+    if (r.apart > 2.0) o.faults.push_back("streams written " + Number(r.apart) + " s apart");
     if (r.times[0] > r.FrameSeconds() + 0.001)
         o.faults.push_back("picture starts at " + Number(r.times[0]) + " s");
     // Runs of pictures that are not their source's at their time, give or take a frame.
