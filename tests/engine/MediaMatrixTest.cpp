@@ -524,6 +524,34 @@ INSTANTIATE_TEST_SUITE_P(Matrix, MediaMatrixTest, ::testing::ValuesIn(AllowedCel
                              return CellName(info.param);
                          });
 
+// Half a minute of 720p with its sound, from a minute of H.264 and AAC: the queues between
+// the demuxer, the decoders and the muxer hold only seconds of such pictures, so a muxer that
+// held one stream back for the other would stall the job long before its end. It ends, with
+// both streams whole and written side by side.
+TEST(MediaMatrixLarge, HalfAMinuteOf720pWithItsSoundIsWrittenWhole) {
+    TempEnvironment env;
+    const std::string input = env.Path("film.mp4");
+    const ToolRun made = RunTool(
+        "ffmpeg",
+        Join({"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+              "testsrc2=size=1280x720:rate=25:duration=60", "-f", "lavfi", "-i",
+              "sine=frequency=440:sample_rate=48000:duration=60"},
+             Join(kX264, {"-c:a", "aac", input})),
+        kToolMs);
+    ASSERT_TRUE(made.finished && made.exitCode == 0) << made.err;
+    const KorcRun run =
+        RunKorc(env.Root(), "part", JobBytes(JobKind::ExtractVideo, {{input, 12, 42}}),
+                {"name part", "folder " + env.Root(), "forward", "forward", "forward"},
+                180000 * kSlower);
+    ASSERT_TRUE(run.finished) << "korc did not end";
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const Reading r = Read(env.Path("part.avi"), kToolMs);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_NEAR(r.PictureSeconds(), 30.0, 0.2);
+    EXPECT_NEAR(double(r.samples.size()) / kSoundRate, 30.0, 0.2);
+    EXPECT_LE(r.apart, 2.0) << "the streams are written apart";
+}
+
 // The table's rows and columns in order, and the cells the design does not allow.
 TEST(MediaMatrixLayout, ListsTheTable) {
     std::string rows = "MATRIX-ROWS", columns = "MATRIX-COLUMNS";
