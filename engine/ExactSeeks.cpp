@@ -29,6 +29,9 @@ constexpr LateSeeker kLateSeekers[] = {
     // Up to the last sound frame that starts before the end: an AAC frame's 21 ms short; and
     // from the frame at the time asked, which an AAC decoder needs the one before to finish.
     {"qtdemux", GST_SECOND / 5, ExactSeeks::kTail, true},
+    // The same for Matroska and WebM: an Opus or AAC frame across the end is left out, and an
+    // Opus decoder needs 80 ms before the start to get its first samples right.
+    {"matroskademux", GST_SECOND / 5, ExactSeeks::kTail, true},
 };
 
 const LateSeeker* LateSeekerOf(GstElementFactory* factory) {

@@ -24,6 +24,10 @@ bool SpanSequence::Build(const std::vector<Span>& spans, const editing::GroupFor
     if (!filler_) return false;
     // Each span's times come as its own, from 0; the probe below puts them at its place.
     g_object_set(joiner_.get(), "adjust-base", FALSE, nullptr);
+    // A span that ends a few milliseconds short of its place's end (its last coded frame cut
+    // at the end) leaves a gap below the filler's own default of 40 ms: filled to the sample,
+    // the next span starts at its place.
+    g_object_set(filler_.get(), "tolerance", guint64(0), nullptr);
     if (!gst_element_link(joiner_.get(), filler_.get())) {
         if (error) *error = "Cannot join the fragments one after the other.";
         return false;

@@ -106,12 +106,16 @@ struct Column {
     With with = With::Nothing;
     bool needsPicture = false;
     bool fast = false;      // copies the video from the key frame at or before the start
-    bool timeline = false;  // also through the timeline, as the column "<name>-tl"
+    // Also through the timeline, as the column "<name>-tl", where the job would take the plain
+    // span path (one fragment, or a few of sound); a merge of pictures or a mix takes a
+    // timeline either way.
+    bool timeline = false;
 };
 // Sound is always 16-bit PCM ("row 0" on the audio codec page) so that its timing is exact.
 const Column kColumns[] = {
     {"still", JobKind::ExtractImage, {"forward"}, ".bmp", 0, 13, With::Nothing, true},
-    {"audio3", JobKind::ExtractAudio, {"forward", "row 0", "forward"}, ".wav", 12, 15},
+    {"audio3", JobKind::ExtractAudio, {"forward", "row 0", "forward"}, ".wav", 12, 15,
+     With::Nothing, false, false, true},
     {"audio30", JobKind::ExtractAudio, {"forward", "row 0", "forward"}, ".wav", 12, 42},
     {"video3", JobKind::ExtractVideo, {"forward", "row 0", "forward", "forward"}, ".avi", 12, 15,
      With::Nothing, true, false, true},
@@ -123,7 +127,7 @@ const Column kColumns[] = {
     {"merge-video", JobKind::MergeVideo, {"forward", "row 0", "forward", "forward"}, ".avi", 12,
      15, With::OtherVideo},
     {"merge-audio", JobKind::MergeAudio, {"forward", "row 0", "forward"}, ".wav", 12, 15,
-     With::OtherMedia},
+     With::OtherMedia, false, false, true},
     {"mix", JobKind::MixVideoAudio, {"forward", "row 0", "forward", "forward"}, ".avi", 12, 15,
      With::OtherMedia},
 };
