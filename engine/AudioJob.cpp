@@ -174,8 +174,9 @@ bool CAudioJob::BuildTimeline() {
     for (const PlacedFragment& placed : plan_.placed) {
         const std::string input = files_[placed.index]->Location();
         if (!timeline_.AddSource(
-                0, {input, placed.start, placed.inPoint + facts_[placed.index].start, placed.duration},
-                                 &error)) {
+                0,
+                {input, placed.start, placed.inPoint + facts_[placed.index].start, placed.duration},
+                &error)) {
             Fail(error);
             return false;
         }

@@ -131,14 +131,12 @@ LinkOutcome AviBackEnd::LinkVideo(GstPad* raw, media::ElementRef encoder, const 
     gst_pad_add_probe(encoderIn.get(),
                       static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
                                                    GST_PAD_PROBE_TYPE_EVENT_FLUSH),
-                      SegmentKeeper::Filter,
-                      new SegmentKeeper, SegmentKeeper::Free);
+                      SegmentKeeper::Filter, new SegmentKeeper, SegmentKeeper::Free);
     media::PadRef queueIn = QueuedInput(graph_, encoder.get(), &error);
     if (!queueIn) return {false, error};
     if (!JobChangesPictures(job, state)) {
         // Nothing to draw: the frames go to the encoder as they are, not through 32-bit RGB.
-        if (LinkOutcome link = ConnectIntelligent(graph_, raw, queueIn.get()); !link)
-            return link;
+        if (LinkOutcome link = ConnectIntelligent(graph_, raw, queueIn.get()); !link) return link;
     } else if (InsertSubtitleFilter(job, state, graph_, raw, queueIn.get(), subtitleFrameRate,
                                     subtitleClockOffset) == SubtitleInsert::Failed) {
         // A failed splice is reported there and leaves the picture without effects, or nothing.

@@ -2,8 +2,8 @@
 
 // The back end of the jobs that write an AVI: "KRAvi Mux Filter" into "KRFile Writer", which
 // writes to the job's output file. Raw video enters through the effects splice (when it would
-// change a picture) and the chosen encoder (24-bit RGB frames without one), raw audio through the chosen format and encoder
-// (16-bit PCM without one); a compressed stream is muxed as it is.
+// change a picture) and the chosen encoder (24-bit RGB frames without one), raw audio through the
+// chosen format and encoder (16-bit PCM without one); a compressed stream is muxed as it is.
 
 #include <gst/gst.h>
 

@@ -64,8 +64,8 @@ media::CapsRef TemplateCaps(GstElementFactory* factory, GstPadDirection directio
         auto* templ = static_cast<GstStaticPadTemplate*>(item->data);
         if (templ->direction != direction) continue;
         if (onlyTemplate && std::strcmp(templ->name_template, onlyTemplate) != 0) continue;
-        merged = media::CapsRef(gst_caps_merge(
-            gst_caps_ref(merged.get()), gst_static_caps_get(&templ->static_caps)));
+        merged = media::CapsRef(
+            gst_caps_merge(gst_caps_ref(merged.get()), gst_static_caps_get(&templ->static_caps)));
     }
     return merged;
 }
@@ -236,8 +236,8 @@ CodecCatalogue::Rows CodecCatalogue::TryEncoders(const std::string* cacheFile) {
             continue;
         std::optional<EncoderVerdict> verdict = verdicts.Find(name);
         if (!verdict) {
-            verdict = Try(factory, video, videoSinks.get(), aviAudioSinks.get(),
-                          wavAudioSinks.get());
+            verdict =
+                Try(factory, video, videoSinks.get(), aviAudioSinks.get(), wavAudioSinks.get());
             verdicts.Put(name, *verdict);
         }
         const char* longName =

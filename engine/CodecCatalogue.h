@@ -21,7 +21,7 @@
 struct CodecEntry {
     std::string displayName;
     std::string factoryName;
-    int32_t mask = 0;  // kCodecCanQuality | kCodecCanKeyFrame | kCodecCanConfigure
+    int32_t mask = 0;        // kCodecCanQuality | kCodecCanKeyFrame | kCodecCanConfigure
     bool evenSizes = false;  // takes frames of even width and height only
 };
 

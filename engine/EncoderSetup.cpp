@@ -56,8 +56,9 @@ void ApplyAudioFormat(WizardState& state, const CodecCatalogue& catalogue, GstEl
     if (catalogue.IsMp3Row(state.chosenAudioCodec, writer)) {
         state.audioFormat = {state.mp3SampleRate, state.mp3Stereo ? 2 : 1};
         gst_util_set_object_arg(G_OBJECT(compressor), "target", "bitrate");
-        g_object_set(compressor, "bitrate", Mp3BitrateForRate(state.mp3SampleRate, state.mp3Bitrate),
-                     "cbr", TRUE, "mono", state.mp3Stereo ? FALSE : TRUE, nullptr);
+        g_object_set(compressor, "bitrate",
+                     Mp3BitrateForRate(state.mp3SampleRate, state.mp3Bitrate), "cbr", TRUE, "mono",
+                     state.mp3Stereo ? FALSE : TRUE, nullptr);
         return;
     }
     const bool listed = state.chosenAudioFormat >= 0 &&
@@ -74,10 +75,10 @@ LinkOutcome ConnectThroughAudioFormat(GstBin* graph, const AudioFormat& format, 
 
     std::string error;
     media::ElementRef convert = AddFilter(graph, "audioconvert", nullptr, &error);
-    media::ElementRef resample = convert ? AddFilter(graph, "audioresample", nullptr, &error)
-                                         : media::ElementRef();
-    media::ElementRef caps = resample ? AddFilter(graph, "capsfilter", nullptr, &error)
-                                      : media::ElementRef();
+    media::ElementRef resample =
+        convert ? AddFilter(graph, "audioresample", nullptr, &error) : media::ElementRef();
+    media::ElementRef caps =
+        resample ? AddFilter(graph, "capsfilter", nullptr, &error) : media::ElementRef();
     if (!caps) return {false, error};
     media::CapsRef wanted = media::RawAudioCaps(format.sampleRate, format.channels);
     g_object_set(caps.get(), "caps", wanted.get(), nullptr);

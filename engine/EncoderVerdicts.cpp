@@ -18,10 +18,9 @@ constexpr char kHeader[] = "korc encoder verdicts 2";
 constexpr size_t kMaxFileBytes = 64 * 1024;
 
 bool ValidFactoryName(const std::string& name) {
-    return !name.empty() && name.size() <= 128 &&
-           std::all_of(name.begin(), name.end(), [](char c) {
-               return g_ascii_isalnum(c) || c == '-' || c == '_' || c == '.';
-           });
+    return !name.empty() && name.size() <= 128 && std::all_of(name.begin(), name.end(), [](char c) {
+        return g_ascii_isalnum(c) || c == '-' || c == '_' || c == '.';
+    });
 }
 
 }  // namespace

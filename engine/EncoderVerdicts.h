@@ -14,10 +14,10 @@
 // Which writers take what the encoder made when it was tried: none of them when it made
 // nothing that could be decoded again.
 struct EncoderVerdict {
-    bool video = false;  // a video encoder whose output the AVI muxer takes
-    bool avi = false;    // an audio encoder whose output the AVI muxer takes
-    bool wav = false;    // ... and the WAV writer
-    int32_t mask = 0;    // kCodecCanQuality | kCodecCanKeyFrame | kCodecCanConfigure
+    bool video = false;      // a video encoder whose output the AVI muxer takes
+    bool avi = false;        // an audio encoder whose output the AVI muxer takes
+    bool wav = false;        // ... and the WAV writer
+    int32_t mask = 0;        // kCodecCanQuality | kCodecCanKeyFrame | kCodecCanConfigure
     bool evenSizes = false;  // a video encoder that refused frames of odd width and height
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/GraphHelpers.h"
 #include "platform/media/GstRef.h"
 
 namespace {
@@ -124,10 +125,9 @@ GstPadProbeReturn ExactSeeks::OnDecodedFrame(GstPad* pad, GstPadProbeInfo* info,
     if (GST_BUFFER_DURATION(frame) * 2 < whole && segment.start > 0 &&
         GST_BUFFER_PTS(frame) == segment.start)
         return GST_PAD_PROBE_DROP;
-    if (!decoded->constantRate)
-        decoded->constantRate = KeepsFrameRate(pad);
-    const GstClockTime next = GST_CLOCK_TIME_IS_VALID(decoded->last) ? decoded->last + whole
-                                                                      : GST_CLOCK_TIME_NONE;
+    if (!decoded->constantRate) decoded->constantRate = KeepsFrameRate(pad);
+    const GstClockTime next =
+        GST_CLOCK_TIME_IS_VALID(decoded->last) ? decoded->last + whole : GST_CLOCK_TIME_NONE;
     if (*decoded->constantRate && GST_CLOCK_TIME_IS_VALID(next) && GST_BUFFER_PTS(frame) != next &&
         GST_CLOCK_DIFF(next, GST_BUFFER_PTS(frame)) < GstClockTimeDiff(kNearby) &&
         GST_CLOCK_DIFF(GST_BUFFER_PTS(frame), next) < GstClockTimeDiff(kNearby)) {
@@ -149,15 +149,9 @@ bool ExactSeeks::KeepsFrameRate(GstPad* output) {
     GstPad* input = gst_element_get_static_pad(decoder, "sink");
     gst_object_unref(decoder);
     if (!input) return false;
-    media::CapsRef caps(gst_pad_get_current_caps(input));
+    const int version = MpegVideoVersion(input);
     gst_object_unref(input);
-    if (!caps || gst_caps_get_size(caps.get()) == 0) return false;
-    const GstStructure* format = gst_caps_get_structure(caps.get(), 0);
-    int version = 0;
-    return gst_structure_has_name(format, "video/x-xvid") ||
-           gst_structure_has_name(format, "video/x-divx") ||
-           (gst_structure_has_name(format, "video/mpeg") &&
-            gst_structure_get_int(format, "mpegversion", &version) && version <= 4);
+    return version > 0;
 }
 
 void ExactSeeks::OnDemuxerPad(GstElement*, GstPad* pad, gpointer seek) {
@@ -183,7 +177,8 @@ GstPadProbeReturn ExactSeeks::OnDemuxerEvent(GstPad*, GstPadProbeInfo* info, gpo
             start < 0 || !(flags & GST_SEEK_FLAG_ACCURATE))
             return GST_PAD_PROBE_OK;
         const gint64 lead = start > gint64(seek->lead) ? start - gint64(seek->lead) : 0;
-        const gint64 tail = stopType == GST_SEEK_TYPE_SET && stop >= 0 ? stop + gint64(seek->tail) : stop;
+        const gint64 tail =
+            stopType == GST_SEEK_TYPE_SET && stop >= 0 ? stop + gint64(seek->tail) : stop;
         {
             std::lock_guard lock(seek->mutex);
             seek->seqnum = gst_event_get_seqnum(event);

@@ -13,8 +13,8 @@
 #include "engine/LogoOverlay.h"
 #include "engine/SecondPhase.h"
 #include "engine/SpanRender.h"
-#include "platform/editing/RenderEngine.h"
 #include "platform/editing/MediaDet.h"
+#include "platform/editing/RenderEngine.h"
 #include "platform/media/StateWait.h"
 #include "platform/system/Paths.h"
 
@@ -90,23 +90,12 @@ struct CExtractVideoJob::CopyLinks {
         return type == 2 ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
     }
 
-    static bool IsMpeg4Part2(GstPad* pad) {
-        media::CapsRef caps(gst_pad_get_current_caps(pad));
-        if (!caps || gst_caps_get_size(caps.get()) == 0) return false;
-        const GstStructure* format = gst_caps_get_structure(caps.get(), 0);
-        int version = 0;
-        return gst_structure_has_name(format, "video/x-xvid") ||
-               gst_structure_has_name(format, "video/x-divx") ||
-               (gst_structure_has_name(format, "video/mpeg") &&
-                gst_structure_get_int(format, "mpegversion", &version) && version == 4);
-    }
-
     static void OnDemuxerPad(GstElement*, GstPad* pad, gpointer self) {
         auto* links = static_cast<CopyLinks*>(self);
         if (!g_str_has_prefix(GST_PAD_NAME(pad), "video_")) return;
         std::lock_guard lock(links->mutex);
         if (links->videoLinked) return;
-        links->mpeg4Part2 = IsMpeg4Part2(pad);
+        links->mpeg4Part2 = MpegVideoVersion(pad) == 4;
         gst_pad_add_probe(pad,
                           static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
                                                        GST_PAD_PROBE_TYPE_EVENT_FLUSH),
@@ -232,8 +221,9 @@ bool CExtractVideoJob::BuildTimeline() {
         audioEncoder = CreateSelectedAudioCompressor(state_, catalogue_);
         ApplyAudioFormat(state_, catalogue_, audioEncoder.get());
         const AudioFormat pcm = AudioGroupFormat(state_);
-        groups.push_back(
-            {.kind = editing::GroupKind::Audio, .sampleRate = pcm.sampleRate, .channels = pcm.channels});
+        groups.push_back({.kind = editing::GroupKind::Audio,
+                          .sampleRate = pcm.sampleRate,
+                          .channels = pcm.channels});
     }
     if (PlainSpanWillDo(job_, state_, facts_, true, WithAudio())) {
         auto span = std::make_unique<SpanRender>();
@@ -245,16 +235,16 @@ bool CExtractVideoJob::BuildTimeline() {
             if (timeline_.AddGroup(group, &error) < 0) return fail(error);
         // The logo's track lies above the video's; a logo that cannot be used was reported
         // or is skipped, and the job goes on without it.
-        AddLogoOverlay(timeline_,
-                       {job_.logoPath, job_.logoX, job_.logoY, state_.width, state_.height, length_},
-                       state_.ownerWindow);
+        AddLogoOverlay(
+            timeline_,
+            {job_.logoPath, job_.logoX, job_.logoY, state_.width, state_.height, length_},
+            state_.ownerWindow);
         // One track feeds both groups: a group takes the source's stream of its own kind.
         const int track = timeline_.AddTrack(&error);
         if (track < 0 ||
-            !timeline_.AddSource(track,
-                                 {input_.Location(), 0.0, inPoint_ + facts_.start, length_,
-                                  !facts_.turned},
-                                 &error))
+            !timeline_.AddSource(
+                track, {input_.Location(), 0.0, inPoint_ + facts_.start, length_, !facts_.turned},
+                &error))
             return fail(error);
         auto engine = std::make_unique<editing::RenderEngine>();
         if (!engine->ConnectFrontEnd(timeline_, &error)) return fail(error);
@@ -318,8 +308,8 @@ JobEnd CExtractVideoJob::RunGraph() {
     const ProgressOutcome outcome =
         TwoPhases()
             ? RunJobGraph(pages_, state_, run, finalPath_, base, output_, kFirstPhaseCaption, true)
-            : RunJobGraph(pages_, state_, run, finalPath_, base, output_,
-                          kRunCaption, false, Fast() ? nullptr : engine_.get());
+            : RunJobGraph(pages_, state_, run, finalPath_, base, output_, kRunCaption, false,
+                          Fast() ? nullptr : engine_.get());
     if (outcome == ProgressOutcome::Failed) return JobEnd::Failed;
     const bool stopped = outcome == ProgressOutcome::Stopped;
     // A stop in the first phase leaves nothing: the output is only written by the second.
@@ -329,18 +319,20 @@ JobEnd CExtractVideoJob::RunGraph() {
     }
     std::string error;
     if (!output_.Commit(&error)) return Fail(error);
-    if (stopped) ReportStop(state_, finalPath_);
-    else ReportCutFragments(state_, {InputFragment{job_.paths[0], job_.start, job_.end}}, plan_);
+    if (stopped)
+        ReportStop(state_, finalPath_);
+    else
+        ReportCutFragments(state_, {InputFragment{job_.paths[0], job_.start, job_.end}}, plan_);
     return stopped ? JobEnd::Stopped : JobEnd::Done;
 }
 
 JobEnd CExtractVideoJob::RunSecondPhase() {
     // The copied video, joined with the input's sound up to the fragment's end. Only an AVI
     // input is copied, so its demuxer is known.
-    const JobEnd end = RenderTimelineToAvi(
-        {output_.TemporaryPath(), job_.paths[0], inPoint_ + length_, finalPath_, &input_, &facts_,
-         "avidemux"},
-        state_, pages_, catalogue_);
+    const JobEnd end =
+        RenderTimelineToAvi({output_.TemporaryPath(), job_.paths[0], inPoint_ + length_, finalPath_,
+                             &input_, &facts_, "avidemux"},
+                            state_, pages_, catalogue_);
     output_.Discard();
     if (end == JobEnd::Stopped) ReportStop(state_, finalPath_);
     if (end == JobEnd::Done)

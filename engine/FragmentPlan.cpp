@@ -29,8 +29,8 @@ FragmentPlan PlanFragments(const std::vector<InputFragment>& fragments,
         if (std::isfinite(length) && length > 0.0 && end > length) end = length;
         // A length read from a container may fall a frame short of what it holds.
         if (fragment.end - end > kCutTolerance)
-            plan.cut.push_back({i, fragment.end - fragment.start,
-                                std::max(0.0, end - fragment.start), length});
+            plan.cut.push_back(
+                {i, fragment.end - fragment.start, std::max(0.0, end - fragment.start), length});
         if (end <= fragment.start) continue;
         plan.placed.push_back({i, plan.length, fragment.start, end - fragment.start});
         plan.length += end - fragment.start;

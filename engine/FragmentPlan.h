@@ -19,9 +19,9 @@ struct PlacedFragment {
 
 // A fragment that runs past its input's end, by more than a tenth of a second.
 struct CutFragment {
-    size_t index = 0;       // in the job's fragment list
-    double asked = 0.0;     // seconds asked for
-    double kept = 0.0;      // seconds the input holds of them
+    size_t index = 0;    // in the job's fragment list
+    double asked = 0.0;  // seconds asked for
+    double kept = 0.0;   // seconds the input holds of them
     double inputLength = 0.0;
 };
 

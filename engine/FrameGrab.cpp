@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ExactSeeks.h"
 #include "engine/GraphHelpers.h"
 #include "engine/HeldOutputs.h"
-#include "engine/ExactSeeks.h"
 #include "engine/JobObject.h"
 #include "engine/SubtitleFilter.h"
 #include "engine/WizardState.h"
@@ -295,9 +295,7 @@ GrabResult GrabOnce(const JobObject& job, const WizardState& state, const std::s
 
     // Without a demuxer that could be sought first, the picture at the start is passed over.
     if (!*sought) {
-        if (!gst_element_seek_simple(
-                graph.Pipeline(), GST_FORMAT_TIME,
-                kExactSeek, at)) {
+        if (!gst_element_seek_simple(graph.Pipeline(), GST_FORMAT_TIME, kExactSeek, at)) {
             *reason = "The video cannot be positioned at the chosen time.";
             return GrabResult::Failed;
         }

@@ -108,7 +108,8 @@ std::vector<media::ElementRef> SnapshotElements(GstBin* graph, bool recursive) {
     while (!done) {
         switch (gst_iterator_next(it, &item)) {
             case GST_ITERATOR_OK:
-                elements.push_back(media::ElementRef::Share(GST_ELEMENT(g_value_get_object(&item))));
+                elements.push_back(
+                    media::ElementRef::Share(GST_ELEMENT(g_value_get_object(&item))));
                 g_value_reset(&item);
                 break;
             case GST_ITERATOR_RESYNC:
@@ -142,11 +143,13 @@ media::ElementRef AddFilter(GstBin* graph, const char* factory, const char* name
                             std::string* error) {
     media::ElementRef element(gst_element_factory_make(factory, name));
     if (!element) {
-        if (error) *error = std::string("The GStreamer element \"") + factory + "\" is not installed.";
+        if (error)
+            *error = std::string("The GStreamer element \"") + factory + "\" is not installed.";
         return {};
     }
     if (!gst_bin_add(graph, element.get())) {
-        if (error) *error = std::string("Cannot add \"") + (name ? name : factory) + "\" to the graph.";
+        if (error)
+            *error = std::string("Cannot add \"") + (name ? name : factory) + "\" to the graph.";
         return {};
     }
     gst_element_sync_state_with_parent(element.get());
@@ -208,4 +211,18 @@ const char* FactoryKlass(GstElementFactory* factory) {
     const char* klass =
         factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
     return klass ? klass : "";
+}
+
+int MpegVideoVersion(GstPad* pad) {
+    media::CapsRef caps(gst_pad_get_current_caps(pad));
+    if (!caps || gst_caps_get_size(caps.get()) == 0) return 0;
+    const GstStructure* format = gst_caps_get_structure(caps.get(), 0);
+    if (gst_structure_has_name(format, "video/x-xvid") ||
+        gst_structure_has_name(format, "video/x-divx"))
+        return 4;
+    int version = 0;
+    return gst_structure_has_name(format, "video/mpeg") &&
+                   gst_structure_get_int(format, "mpegversion", &version)
+               ? version
+               : 0;
 }

@@ -49,6 +49,10 @@ LinkOutcome ConnectIntelligent(GstBin* graph, GstPad* output, GstPad* input);
 // does not say.
 const char* FactoryKlass(GstElementFactory* factory);
 
+// The MPEG video a pad carries: 1, 2, or 4 for part 2 (DivX and Xvid among it); 0 for any
+// other stream, or caps not yet known.
+int MpegVideoVersion(GstPad* pad);
+
 // decodebin's answers to autoplug-select: try the factory, or leave the stream as it is,
 // undecoded.
 inline constexpr int kAutoplugTry = 0;

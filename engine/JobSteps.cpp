@@ -9,11 +9,11 @@
 #include "engine/AviBackEnd.h"
 #include "engine/CodecPageRules.h"
 #include "engine/EncoderSetup.h"
+#include "engine/ExactSeeks.h"
 #include "engine/FirstStepRules.h"
 #include "engine/GraphError.h"
 #include "engine/GraphHelpers.h"
 #include "engine/JobObject.h"
-#include "engine/ExactSeeks.h"
 #include "engine/SubtitleFilter.h"
 #include "engine/WrittenSpan.h"
 #include "platform/editing/MediaDet.h"
@@ -150,8 +150,8 @@ void ReportStop(const WizardState& state, const std::string& path) {
     if (!path.empty()) {
         // What the writer was handed, to a tenth of a second: the file's streams end alike.
         const long tenths = std::lround(std::max(0.0, state.writtenSeconds) * 10);
-        const std::string seconds = std::to_string(tenths / 10) +
-                                    (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+        const std::string seconds =
+            std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
         text = "The job was stopped. " + path + " holds " + seconds +
                (tenths == 10 ? " second." : " seconds.");
     }
@@ -166,14 +166,12 @@ std::string AudioOutputExtension(const WizardState& state, const CodecCatalogue&
 
 bool PlainSpanWillDo(const JobObject& job, const WizardState& state,
                      const editing::MediaDetFacts& file, bool video, bool audio) {
-    if (const char* timeline = std::getenv(kTimelineVariable); timeline && *timeline)
-        return false;
+    if (const char* timeline = std::getenv(kTimelineVariable); timeline && *timeline) return false;
     if (audio && file.audioStreams != 1) return false;
     if (!video) return true;
     return job.logoPath.empty() && file.videoStreams == 1 && !file.turned &&
-           !JobChangesPictures(job, state) &&
-           state.width == file.width && state.height == file.height &&
-           double(state.frameRate) == file.frameRate;
+           !JobChangesPictures(job, state) && state.width == file.width &&
+           state.height == file.height && double(state.frameRate) == file.frameRate;
 }
 
 void ReportCutFragments(const WizardState& state, const std::vector<InputFragment>& fragments,
@@ -187,9 +185,9 @@ void ReportCutFragments(const WizardState& state, const std::vector<InputFragmen
         asked = longest ? std::max(asked, cut.asked) : asked + cut.asked - cut.kept;
     const CutFragment& first = plan.cut.front();
     const std::string path = first.index < fragments.size() ? fragments[first.index].path : "";
-    const std::string text =
-        HoldsOf(held, asked, path + " ends at " +
-                                 std::to_string(static_cast<long long>(first.inputLength)) + " s.");
+    const std::string text = HoldsOf(
+        held, asked,
+        path + " ends at " + std::to_string(static_cast<long long>(first.inputLength)) + " s.");
     ownerwindow::ShowOwned(state.ownerWindow, [&] {
         ShowMessage(nullptr, kWizardCaption, text, MessageIcon::Information);
     });

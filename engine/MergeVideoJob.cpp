@@ -10,8 +10,8 @@
 #include "engine/JobObject.h"
 #include "engine/LogoOverlay.h"
 #include "engine/SpanRender.h"
-#include "platform/editing/RenderEngine.h"
 #include "platform/editing/OverlaySource.h"
+#include "platform/editing/RenderEngine.h"
 #include "platform/media/StateWait.h"
 
 namespace {
@@ -158,8 +158,9 @@ bool CMergeVideoJob::BuildTimeline() {
         audioCompressor_ = CreateSelectedAudioCompressor(state_, catalogue_);
         ApplyAudioFormat(state_, catalogue_, audioCompressor_.get());
         const AudioFormat pcm = AudioGroupFormat(state_);
-        groups.push_back(
-            {.kind = editing::GroupKind::Audio, .sampleRate = pcm.sampleRate, .channels = pcm.channels});
+        groups.push_back({.kind = editing::GroupKind::Audio,
+                          .sampleRate = pcm.sampleRate,
+                          .channels = pcm.channels});
     }
     // One fragment whose file has the streams the output takes needs no timeline.
     if (const PlacedFragment& first = plan_.placed.front();
@@ -168,8 +169,7 @@ bool CMergeVideoJob::BuildTimeline() {
         PlainSpanWillDo(job_, state_, facts_[first.index], true, WithAudio())) {
         auto span = std::make_unique<SpanRender>();
         if (!span->Build(files_[first.index]->Location(), first.inPoint + facts_[first.index].start,
-                         first.duration, groups,
-                         &error))
+                         first.duration, groups, &error))
             return fail();
         engine_ = std::move(span);
         return true;

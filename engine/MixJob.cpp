@@ -234,11 +234,11 @@ bool CMixJob::BuildTimeline() {
     for (const PlacedFragment& placed : plan_.placed) {
         if (!state_.fragmentHasAudio[placed.index]) continue;
         const int track = timeline_.AddTrack(&error);
-        if (track < 0 || !AddSourceOfKind(timeline_, track,
-                                          {files_[placed.index]->Location(), 0.0,
-                                           placed.inPoint + facts_[placed.index].start,
-                                           placed.duration},
-                                          inputs_[placed.index].path, GES_TRACK_TYPE_AUDIO, &error))
+        if (track < 0 ||
+            !AddSourceOfKind(timeline_, track,
+                             {files_[placed.index]->Location(), 0.0,
+                              placed.inPoint + facts_[placed.index].start, placed.duration},
+                             inputs_[placed.index].path, GES_TRACK_TYPE_AUDIO, &error))
             return fail(error);
     }
     if (WithVideo() && NeedsBackground()) {

@@ -20,8 +20,7 @@ constexpr char kUnfinishedText[] =
 
 std::string StallText(int seconds, const std::string& reached) {
     return "The job stopped making progress: nothing reached the output for " +
-           std::to_string(seconds) + " seconds (" + reached +
-           "). Its unfinished file is not kept.";
+           std::to_string(seconds) + " seconds (" + reached + "). Its unfinished file is not kept.";
 }
 
 }  // namespace
@@ -103,7 +102,9 @@ void CProgressRun::Stop() {
     // must not wait with it; the bounded wait ends the run either way.
     gst_element_call_async(
         pipeline_.get(),
-        [](GstElement* pipeline, gpointer) { gst_element_send_event(pipeline, gst_event_new_eos()); },
+        [](GstElement* pipeline, gpointer) {
+            gst_element_send_event(pipeline, gst_event_new_eos());
+        },
         nullptr, nullptr);
 }
 

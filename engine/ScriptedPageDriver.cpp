@@ -73,8 +73,8 @@ public:
 private:
     static gboolean AddProbe(GstElement*, GstPad* pad, gpointer self) {
         auto* hold = static_cast<StopHold*>(self);
-        const auto buffers =
-            static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST);
+        const auto buffers = static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
+                                                          GST_PAD_PROBE_TYPE_BUFFER_LIST);
         const gulong id = gst_pad_add_probe(pad, buffers, &StopHold::Wait, hold, nullptr);
         if (id != 0) hold->probes_.emplace_back(GST_PAD(gst_object_ref(pad)), id);
         return TRUE;

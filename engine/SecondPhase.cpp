@@ -81,8 +81,9 @@ private:
         if (pcm.sampleRate <= 0 || pcm.channels <= 0) pcm = {44100, 2};
         std::string error;
         const double span = state_.endSeconds - state_.startSeconds;
-        const editing::GroupFormat group{
-            .kind = editing::GroupKind::Audio, .sampleRate = pcm.sampleRate, .channels = pcm.channels};
+        const editing::GroupFormat group{.kind = editing::GroupKind::Audio,
+                                         .sampleRate = pcm.sampleRate,
+                                         .channels = pcm.channels};
         // One span of one sound: no timeline needed.
         if (inputAudioStreams_ == 1) {
             auto plain = std::make_unique<SpanRender>();

@@ -118,8 +118,7 @@ bool SpanRender::AddGroup(const editing::GroupFormat& format, std::string* error
                       static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
                                                    GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
                       OnGroupOutput, &groups_.back(), nullptr);
-    gst_pad_add_probe(out.get(), GST_PAD_PROBE_TYPE_QUERY_UPSTREAM, OnPositionQuery, this,
-                      nullptr);
+    gst_pad_add_probe(out.get(), GST_PAD_PROBE_TYPE_QUERY_UPSTREAM, OnPositionQuery, this, nullptr);
     return true;
 }
 
@@ -188,8 +187,7 @@ int SpanRender::OnAutoplugSelect(GstElement*, GstPad*, GstCaps*, GstElementFacto
                                  gpointer data) {
     const auto* self = static_cast<const SpanRender*>(data);
     const char* klass = FactoryKlass(factory);
-    if (!std::strstr(klass, "Decoder") && !std::strstr(klass, "Parser"))
-        return kAutoplugTry;
+    if (!std::strstr(klass, "Decoder") && !std::strstr(klass, "Parser")) return kAutoplugTry;
     // A parser or decoder of a kind no group takes would only cost time.
     for (const editing::GroupKind kind : {editing::GroupKind::Audio, editing::GroupKind::Video})
         if (IsKindOf(klass, kind) && !self->Wants(kind)) return kAutoplugExpose;
@@ -245,9 +243,9 @@ GstPadProbeReturn SpanRender::OnGroupOutput(GstPad*, GstPadProbeInfo* info, gpoi
                               &clippedEnd))
             return GST_PAD_PROBE_DROP;
         const GstClockTime start = spanTime(clippedStart);
-        replacement = gst_event_new_gap(
-            start, GST_CLOCK_TIME_IS_VALID(clippedEnd) ? spanTime(clippedEnd) - start
-                                                       : GST_CLOCK_TIME_NONE);
+        replacement = gst_event_new_gap(start, GST_CLOCK_TIME_IS_VALID(clippedEnd)
+                                                   ? spanTime(clippedEnd) - start
+                                                   : GST_CLOCK_TIME_NONE);
     } else {
         return GST_PAD_PROBE_OK;
     }

@@ -153,7 +153,7 @@ GstPadProbeReturn SpanSequence::OnPositionQuery(GstPad*, GstPadProbeInfo* info, 
     GstFormat format = GST_FORMAT_UNDEFINED;
     gst_query_parse_position(query, &format, nullptr);
     if (format != GST_FORMAT_TIME) return GST_PAD_PROBE_OK;
-    gst_query_set_position(
-        query, format, static_cast<gint64>(static_cast<SpanSequence*>(data)->reached_.load()));
+    gst_query_set_position(query, format,
+                           static_cast<gint64>(static_cast<SpanSequence*>(data)->reached_.load()));
     return GST_PAD_PROBE_HANDLED;
 }

@@ -106,9 +106,8 @@ GstPadProbeReturn WrittenSpan::OnData(GstPad* pad, GstPadProbeInfo* info, gpoint
         if (GST_CLOCK_TIME_IS_VALID(self->cut_)) {
             if (stream->ended) return GST_PAD_PROBE_DROP;
             const GstClockTime start = startOf(buffer);
-            GstBuffer* kept = GST_CLOCK_TIME_IS_VALID(start)
-                                  ? self->KeepBefore(pad, buffer, start)
-                                  : gst_buffer_ref(buffer);
+            GstBuffer* kept = GST_CLOCK_TIME_IS_VALID(start) ? self->KeepBefore(pad, buffer, start)
+                                                             : gst_buffer_ref(buffer);
             if (!kept) {
                 // The stream ends here; the event goes in on this thread, without the lock
                 // its own passage through this probe takes.
@@ -140,10 +139,11 @@ GstBuffer* WrittenSpan::KeepBefore(GstPad* pad, GstBuffer* buffer, GstClockTime 
     if (!caps || !gst_audio_info_from_caps(&audio, caps.get()) ||
         GST_AUDIO_INFO_FORMAT(&audio) == GST_AUDIO_FORMAT_ENCODED)
         return gst_buffer_ref(buffer);
-    const guint64 keep = gst_util_uint64_scale(cut_ - start, GST_AUDIO_INFO_RATE(&audio), GST_SECOND);
+    const guint64 keep =
+        gst_util_uint64_scale(cut_ - start, GST_AUDIO_INFO_RATE(&audio), GST_SECOND);
     if (keep == 0) return nullptr;
-    GstBuffer* piece = gst_buffer_copy_region(buffer, GST_BUFFER_COPY_ALL, 0,
-                                              keep * GST_AUDIO_INFO_BPF(&audio));
+    GstBuffer* piece =
+        gst_buffer_copy_region(buffer, GST_BUFFER_COPY_ALL, 0, keep * GST_AUDIO_INFO_BPF(&audio));
     GST_BUFFER_DURATION(piece) = cut_ - start;
     return piece;
 }
@@ -168,8 +168,8 @@ double WrittenSpan::Seconds() const {
     GstClockTime shortest = GST_CLOCK_TIME_NONE;
     for (const Stream& stream : streams_) {
         const GstClockTime span = !GST_CLOCK_TIME_IS_VALID(stream.first) ? 0
-                                  : stream.end > stream.first             ? stream.end - stream.first
-                                                                          : 0;
+                                  : stream.end > stream.first            ? stream.end - stream.first
+                                                                         : 0;
         shortest = std::min(shortest, stream.timed ? stream.duration : span);
     }
     return GST_CLOCK_TIME_IS_VALID(shortest) ? double(shortest) / GST_SECOND : 0.0;

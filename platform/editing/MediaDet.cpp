@@ -42,7 +42,7 @@ constexpr int kAutoplugTry = 0;
 struct Collected {
     std::mutex mutex;
     std::vector<media::ElementRef> sinks;
-    GstClockTime reached = 0;  // the end of the last buffer any stream passed on
+    GstClockTime reached = 0;                  // the end of the last buffer any stream passed on
     GstClockTime start = GST_CLOCK_TIME_NONE;  // the stream time of the earliest buffer
 };
 
@@ -210,7 +210,8 @@ bool ProbeParsed(const std::string& path, int timeoutMs, media::MediaFacts& foun
         for (const media::ElementRef& sink : collected.sinks) {
             media::PadRef pad(gst_element_get_static_pad(sink.get(), "sink"));
             const media::StreamFacts stream = StreamOf(pad.get());
-            if ((stream.kind == media::StreamKind::Video && (stream.width <= 0 || stream.height <= 0)) ||
+            if ((stream.kind == media::StreamKind::Video &&
+                 (stream.width <= 0 || stream.height <= 0)) ||
                 (stream.kind == media::StreamKind::Audio &&
                  (stream.sampleRate <= 0 || stream.channels <= 0 || stream.bitRate <= 0)))
                 complete = false;

@@ -21,7 +21,7 @@ uint8_t At(std::string_view bytes, size_t i) { return static_cast<uint8_t>(bytes
 double TaggedMp3Delay(std::string_view bytes) {
     if (bytes.size() < 4 || At(bytes, 0) != 0xFF || (At(bytes, 1) & 0xE0) != 0xE0) return 0.0;
     const int version = (At(bytes, 1) >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
-    const int layer = (At(bytes, 1) >> 1) & 3;     // 1: layer III
+    const int layer = (At(bytes, 1) >> 1) & 3;    // 1: layer III
     const int rateIndex = (At(bytes, 2) >> 2) & 3;
     const bool mono = (At(bytes, 3) >> 6) == 3;
     if (version == 1 || layer != 1 || rateIndex == 3) return 0.0;
@@ -53,7 +53,9 @@ double TaggedMp3Delay(int fd) {
     off_t start = 0;
     // An ID3v2 tag: its size in four bytes of seven bits, and a footer when its flag says so.
     if (head.compare(0, 3, "ID3") == 0) {
-        const auto size = [&](int i) { return static_cast<off_t>(static_cast<uint8_t>(head[i]) & 0x7F); };
+        const auto size = [&](int i) {
+            return static_cast<off_t>(static_cast<uint8_t>(head[i]) & 0x7F);
+        };
         start = 10 + (size(6) << 21 | size(7) << 14 | size(8) << 7 | size(9)) +
                 ((static_cast<uint8_t>(head[5]) & 0x10) ? 10 : 0);
         got = ::pread(fd, head.data(), head.size(), start);

@@ -178,8 +178,8 @@ void PassTurnThrough(GESClip* clip) {
         GObject* stage = nullptr;
         GParamSpec* spec = nullptr;
         // The stage is the child that "video-direction" belongs to.
-        if (!ges_timeline_element_lookup_child(GES_TIMELINE_ELEMENT(item->data),
-                                               "video-direction", &stage, &spec))
+        if (!ges_timeline_element_lookup_child(GES_TIMELINE_ELEMENT(item->data), "video-direction",
+                                               &stage, &spec))
             continue;
         if (GST_IS_BASE_TRANSFORM(stage))
             gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(stage), TRUE);

@@ -393,9 +393,8 @@ TEST_F(AudioJobTest, KorcExitsZeroAfterAJobAndNonZeroAfterAFailureOrAKindItCanno
     };
     for (const Case& c : cases) {
         const std::string input = c.kind == JobKind::ExtractImage ? clip : tone;
-        const KorcRun run =
-            RunKorc(env_.Root(), c.what, JobBytes(c.kind, {{input, 0, input == clip ? 1 : 3}}),
-                    c.script);
+        const KorcRun run = RunKorc(
+            env_.Root(), c.what, JobBytes(c.kind, {{input, 0, input == clip ? 1 : 3}}), c.script);
         ASSERT_TRUE(run.finished) << c.what;
         EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.errors;
         EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.what << ": " << run.errors;

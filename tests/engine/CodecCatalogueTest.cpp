@@ -103,8 +103,8 @@ TEST(CodecCatalogue, KeptVerdictsGiveTheTriedListsAndOnlyForThePluginsTheyWereFo
 
     // Verdicts of other plugins, or a file of another form, are tried anew and written over.
     const size_t stampEnd = poisoned.find('\n', poisoned.find('\n') + 1);
-    TempEnvironment::WriteFile(kept, poisoned.substr(0, poisoned.find('\n') + 1) + "0000" +
-                                         poisoned.substr(stampEnd));
+    TempEnvironment::WriteFile(
+        kept, poisoned.substr(0, poisoned.find('\n') + 1) + "0000" + poisoned.substr(stampEnd));
     EXPECT_EQ(rows(CodecCatalogue::OnDemand(kept)), tried);
     EXPECT_EQ(TempEnvironment::ReadFile(kept), text);
     TempEnvironment::WriteFile(kept, std::string("korc encoder verdicts 1\n") + "\xff\x01 junk\n");

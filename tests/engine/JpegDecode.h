@@ -16,7 +16,7 @@ struct DecodedJpeg {
     bool ok = false;
     int width = 0, height = 0;
     int densityUnit = 0, xDensity = 0, yDensity = 0;
-    std::vector<uint8_t> rgb;  // width * 3 bytes per row
+    std::vector<uint8_t> rgb;    // width * 3 bytes per row
     std::vector<int> lumaTable;  // the first quantisation table, as stored in the file
 
     const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }

@@ -1,6 +1,7 @@
 #include "KorcProcess.h"
 
 #include <QProcess>
+#include <sstream>
 
 #include "engine/ScriptedPageDriver.h"
 #include "support/TempEnvironment.h"
@@ -19,6 +20,15 @@ std::string JobBytes(JobKind kind, const std::vector<JobFragment>& fragments,
         file.fragments.push_back(record);
     }
     return JobFileBytes(file);
+}
+
+std::string KorcMessages(const std::string& errors) {
+    std::istringstream lines(errors);
+    std::string said;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("Kalvor:") != std::string::npos || line.find("korc:") != std::string::npos)
+            said += line + "\n";
+    return said;
 }
 
 void StartKorc(QProcess& korc, const std::string& job, const std::string& script) {

@@ -27,6 +27,9 @@ struct KorcRun {
     std::string errors;  // standard error, where the messages go
 };
 
+// korc's messages ("Kalvor: ...", "korc: ...") among GStreamer's lines on its standard error.
+std::string KorcMessages(const std::string& errors);
+
 // Starts korc on the job file as the player does, offscreen, its messages on standard error
 // and its pages answered by the script file.
 void StartKorc(QProcess& korc, const std::string& job, const std::string& script);

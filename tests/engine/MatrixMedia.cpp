@@ -111,10 +111,19 @@ std::string MakeSource(const Source& source, const std::string& path, int timeou
                   source.tone, source.layout, kSourceSeconds);
     std::vector<std::string> args = {"-nostdin", "-v", "error", "-y"};
     if (source.Video()) {
-        args = {"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s",
+        args = {"-v",
+                "error",
+                "-y",
+                "-f",
+                "rawvideo",
+                "-pix_fmt",
+                "rgb24",
+                "-s",
                 std::to_string(source.width) + "x" + std::to_string(source.height),
-                "-framerate", std::to_string(source.rateNum) + "/" + std::to_string(source.rateDen),
-                "-i", "-"};
+                "-framerate",
+                std::to_string(source.rateNum) + "/" + std::to_string(source.rateDen),
+                "-i",
+                "-"};
     }
     args.insert(args.end(), {"-f", "lavfi", "-i", tone, "-t", std::to_string(kSourceSeconds)});
     args.insert(args.end(), source.options.begin(), source.options.end());
@@ -165,17 +174,17 @@ Reading Read(const std::string& path, int timeoutMs) {
     if (video) {
         const ToolRun first =
             RunTool("ffprobe",
-                    {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=flags", "-of",
-                     "csv=p=0", "-read_intervals", "%+#1", path},
+                    {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=flags",
+                     "-of", "csv=p=0", "-read_intervals", "%+#1", path},
                     timeoutMs);
         reading.firstKey = first.out.rfind("K", 0) == 0;
         // ffprobe gives the packets in the order of their times; their places in the file
         // give the order they were written in.
-        const ToolRun packets = RunTool(
-            "ffprobe",
-            {"-v", "error", "-show_entries", "packet=stream_index,dts_time,pos", "-of", "csv=p=0",
-             path},
-            timeoutMs);
+        const ToolRun packets =
+            RunTool("ffprobe",
+                    {"-v", "error", "-show_entries", "packet=stream_index,dts_time,pos", "-of",
+                     "csv=p=0", path},
+                    timeoutMs);
         struct Written {
             long long pos;
             int stream;
@@ -200,14 +209,14 @@ Reading Read(const std::string& path, int timeoutMs) {
                 latest.begin(), latest.end(), [](auto& a, auto& b) { return a.second < b.second; });
             reading.apart = std::max(reading.apart, high->second - low->second);
         }
-        const ToolRun pictures = RunTool(
-            "ffmpeg",
-            {"-nostdin", "-hide_banner", "-nostats", "-v", "info", "-i", path, "-map", "0:v:0",
-             "-vf",
-             "scale=" + std::to_string(kReadWidth) + ":" + std::to_string(kReadHeight) +
-                 ":flags=area,format=gray,showinfo",
-             "-fps_mode", "passthrough", "-f", "rawvideo", "-"},
-            timeoutMs);
+        const ToolRun pictures =
+            RunTool("ffmpeg",
+                    {"-nostdin", "-hide_banner", "-nostats", "-v", "info", "-i", path, "-map",
+                     "0:v:0", "-vf",
+                     "scale=" + std::to_string(kReadWidth) + ":" + std::to_string(kReadHeight) +
+                         ":flags=area,format=gray,showinfo",
+                     "-fps_mode", "passthrough", "-f", "rawvideo", "-"},
+                    timeoutMs);
         if (!pictures.finished || pictures.exitCode != 0) {
             reading.error = "pictures unreadable: " + Tail(pictures.err);
             return reading;
@@ -222,12 +231,11 @@ Reading Read(const std::string& path, int timeoutMs) {
                 ReadIndex(reinterpret_cast<const uint8_t*>(pictures.out.data()) + i * size));
     }
     if (reading.sound) {
-        const ToolRun sound = RunTool(
-            "ffmpeg",
-            {"-nostdin", "-v", "error", "-i", path, "-map", "0:a:0", "-af",
-             "aresample=async=1:first_pts=0", "-ac", "1", "-ar", std::to_string(kSoundRate),
-             "-f", "f32le", "-"},
-            timeoutMs);
+        const ToolRun sound = RunTool("ffmpeg",
+                                      {"-nostdin", "-v", "error", "-i", path, "-map", "0:a:0",
+                                       "-af", "aresample=async=1:first_pts=0", "-ac", "1", "-ar",
+                                       std::to_string(kSoundRate), "-f", "f32le", "-"},
+                                      timeoutMs);
         if (!sound.finished || sound.exitCode != 0) {
             reading.error = "sound unreadable: " + Tail(sound.err);
             return reading;
@@ -274,7 +282,8 @@ ToneFacts MeasureTone(const std::vector<float>& level, double from, double to, d
     if (inside.empty()) return facts;
     std::nth_element(inside.begin(), inside.begin() + long(inside.size() * 9 / 10), inside.end());
     facts.level = inside[inside.size() * 9 / 10];
-    const std::vector<double> markers = MarkerTimes(sourceFrom + 0.03, sourceFrom + to - from - 0.03);
+    const std::vector<double> markers =
+        MarkerTimes(sourceFrom + 0.03, sourceFrom + to - from - 0.03);
     facts.expected = int(markers.size());
     // A tone under 2 % of full scale is taken for none.
     const float half = float(std::max(facts.level, 0.02) / 2);

@@ -47,17 +47,17 @@ std::vector<double> MarkerTimes(double from, double to);
 
 // What ffmpeg reads from a file.
 struct Reading {
-    std::string error;             // empty when the file could be read
-    std::vector<double> times;     // of the pictures shown
-    std::vector<int> frames;       // each picture's source index; -1 when it shows none
-    bool firstKey = false;         // the first video packet is a key frame
+    std::string error;          // empty when the file could be read
+    std::vector<double> times;  // of the pictures shown
+    std::vector<int> frames;    // each picture's source index; -1 when it shows none
+    bool firstKey = false;      // the first video packet is a key frame
     // How far, in seconds, one stream's packets lie ahead of another's in the file's order:
     // a muxer that writes one stream before the other leaves a file that plays only from a
     // disk that can seek fast, and a graph that cannot hold the rest waiting stalls.
     double apart = 0.0;
-    bool sound = false;            // the file has a sound stream
-    std::vector<float> samples;    // mono at kSoundRate, from 0 s
-    double FrameSeconds() const;   // of a picture, from the times
+    bool sound = false;           // the file has a sound stream
+    std::vector<float> samples;   // mono at kSoundRate, from 0 s
+    double FrameSeconds() const;  // of a picture, from the times
     double PictureSeconds() const;
 };
 Reading Read(const std::string& path, int timeoutMs);
@@ -67,13 +67,13 @@ std::vector<float> ToneLevel(const std::vector<float>& samples, double frequency
 
 // A stretch of output that holds a tone from sourceFrom on.
 struct ToneFacts {
-    double level = 0;        // a loud level of the stretch
-    double onset = 0;        // where the tone first reaches half of it
-    double offset = 0;       // and last
+    double level = 0;                               // a loud level of the stretch
+    double onset = 0;                               // where the tone first reaches half of it
+    double offset = 0;                              // and last
     std::vector<std::pair<double, double>> silent;  // stretches without it longer than a marker
-    double lag = 0;          // of the markers from their places, seconds
-    int matched = 0;         // markers found at that lag
-    int expected = 0;        // markers in the stretch
+    double lag = 0;                                 // of the markers from their places, seconds
+    int matched = 0;                                // markers found at that lag
+    int expected = 0;                               // markers in the stretch
 };
 ToneFacts MeasureTone(const std::vector<float>& level, double from, double to, double sourceFrom);
 

@@ -35,9 +35,9 @@ constexpr int kSlower = 1;
 #endif
 constexpr int kToolMs = 180000;  // ffmpeg is never sanitized
 
-const std::vector<std::string> kX264 = {"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt",
-                                        "yuv420p", "-bf", "2", "-g", "250", "-keyint_min", "250",
-                                        "-sc_threshold", "0"};
+const std::vector<std::string> kX264 = {
+    "-c:v", "libx264", "-preset", "veryfast",    "-pix_fmt", "yuv420p",       "-bf",
+    "2",    "-g",      "250",     "-keyint_min", "250",      "-sc_threshold", "0"};
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -47,34 +47,67 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 const Source kSources[] = {
     {"mp4-h264-aac", "h264-aac.mp4", Join(kX264, {"-c:a", "aac", "-b:a", "128k"}), 400, "stereo",
      320, 240},
-    {"avi-mpeg4-mp3", "mpeg4-mp3.avi",
-     {"-c:v", "mpeg4", "-vtag", "XVID", "-bf", "2", "-g", "250", "-q:v", "4", "-c:a",
-      "libmp3lame", "-b:a", "96k", "-ar", "44100"},
-     600, "mono", 320, 240},
-    {"avi-mjpeg-pcm", "mjpeg-pcm.avi",
+    {"avi-mpeg4-mp3",
+     "mpeg4-mp3.avi",
+     {"-c:v", "mpeg4", "-vtag", "XVID", "-bf", "2", "-g", "250", "-q:v", "4", "-c:a", "libmp3lame",
+      "-b:a", "96k", "-ar", "44100"},
+     600,
+     "mono",
+     320,
+     240},
+    {"avi-mjpeg-pcm",
+     "mjpeg-pcm.avi",
      {"-c:v", "mjpeg", "-pix_fmt", "yuvj444p", "-q:v", "3", "-c:a", "pcm_s16le", "-ar", "32000"},
-     800, "mono", 175, 97, 25, 1, 0},
-    {"mkv-h264-ac3", "h264-ac3.mkv", Join(kX264, {"-c:a", "ac3", "-b:a", "384k"}), 1000, "5.1",
-     320, 240},
-    {"webm-vp9-opus", "vp9-opus.webm",
-     {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-b:v", "400k", "-g",
-      "250", "-keyint_min", "250", "-c:a", "libopus", "-b:a", "96k"},
-     1200, "stereo", 320, 240},
-    {"ogg-theora-vorbis", "theora-vorbis.ogg",
-     {"-c:v", "libtheora", "-q:v", "6", "-g", "300", "-c:a", "libvorbis", "-ar", "44100"}, 1400,
-     "stereo", 320, 240, 30000, 1001},
-    {"ts-mpeg2-mp2", "mpeg2-mp2.ts",
+     800,
+     "mono",
+     175,
+     97,
+     25,
+     1,
+     0},
+    {"mkv-h264-ac3", "h264-ac3.mkv", Join(kX264, {"-c:a", "ac3", "-b:a", "384k"}), 1000, "5.1", 320,
+     240},
+    {"webm-vp9-opus",
+     "vp9-opus.webm",
+     {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-b:v", "400k", "-g", "250",
+      "-keyint_min", "250", "-c:a", "libopus", "-b:a", "96k"},
+     1200,
+     "stereo",
+     320,
+     240},
+    {"ogg-theora-vorbis",
+     "theora-vorbis.ogg",
+     {"-c:v", "libtheora", "-q:v", "6", "-g", "300", "-c:a", "libvorbis", "-ar", "44100"},
+     1400,
+     "stereo",
+     320,
+     240,
+     30000,
+     1001},
+    {"ts-mpeg2-mp2",
+     "mpeg2-mp2.ts",
      {"-c:v", "mpeg2video", "-bf", "2", "-g", "250", "-q:v", "4", "-c:a", "mp2", "-b:a", "192k",
       "-f", "mpegts"},
-     1600, "stereo", 320, 240},
-    {"ps-mpeg1-mp2", "mpeg1-mp2.mpg",
+     1600,
+     "stereo",
+     320,
+     240},
+    {"ps-mpeg1-mp2",
+     "mpeg1-mp2.mpg",
      {"-c:v", "mpeg1video", "-bf", "2", "-g", "250", "-q:v", "4", "-c:a", "mp2", "-b:a", "192k",
       "-ar", "44100", "-f", "mpeg"},
-     1800, "stereo", 320, 240},
-    {"mp3-vbr-noxing", "vbr.mp3", {"-c:a", "libmp3lame", "-q:a", "4", "-write_xing", "0", "-ar",
-                                   "44100"},
+     1800,
+     "stereo",
+     320,
+     240},
+    {"mp3-vbr-noxing",
+     "vbr.mp3",
+     {"-c:a", "libmp3lame", "-q:a", "4", "-write_xing", "0", "-ar", "44100"},
      2000},
-    {"mp3-48k-mono", "mono48.mp3", {"-c:a", "libmp3lame", "-b:a", "96k", "-ar", "48000"}, 2200,
+    {"mp3-48k-mono",
+     "mono48.mp3",
+     {"-c:a", "libmp3lame", "-b:a", "96k", "-ar", "48000"},
+     2200,
      "mono"},
     {"flac", "tone.flac", {"-c:a", "flac", "-ar", "44100"}, 2400},
     {"ogg-vorbis", "vorbis.ogg", {"-c:a", "libvorbis", "-ar", "44100"}, 2600},
@@ -105,7 +138,7 @@ struct Column {
     int start, end;  // of the row's fragment
     With with = With::Nothing;
     bool needsPicture = false;
-    bool fast = false;      // copies the video from the key frame at or before the start
+    bool fast = false;  // copies the video from the key frame at or before the start
     // Also through the timeline, as the column "<name>-tl", where the job would take the plain
     // span path (one fragment, or a few of sound); a merge of pictures or a mix takes a
     // timeline either way.
@@ -114,21 +147,70 @@ struct Column {
 // Sound is always 16-bit PCM ("row 0" on the audio codec page) so that its timing is exact.
 const Column kColumns[] = {
     {"still", JobKind::ExtractImage, {"forward"}, ".bmp", 0, 13, With::Nothing, true},
-    {"audio3", JobKind::ExtractAudio, {"forward", "row 0", "forward"}, ".wav", 12, 15,
-     With::Nothing, false, false, true},
+    {"audio3",
+     JobKind::ExtractAudio,
+     {"forward", "row 0", "forward"},
+     ".wav",
+     12,
+     15,
+     With::Nothing,
+     false,
+     false,
+     true},
     {"audio30", JobKind::ExtractAudio, {"forward", "row 0", "forward"}, ".wav", 12, 42},
-    {"video3", JobKind::ExtractVideo, {"forward", "row 0", "forward", "forward"}, ".avi", 12, 15,
-     With::Nothing, true, false, true},
-    {"video30", JobKind::ExtractVideo, {"forward", "row 0", "forward", "forward"}, ".avi", 12, 42,
-     With::Nothing, true, false, true},
-    {"fast", JobKind::ExtractVideo, {"click 212", "forward", "row 0", "forward"}, ".avi", 12, 15,
-     With::Nothing, true, true},
+    {"video3",
+     JobKind::ExtractVideo,
+     {"forward", "row 0", "forward", "forward"},
+     ".avi",
+     12,
+     15,
+     With::Nothing,
+     true,
+     false,
+     true},
+    {"video30",
+     JobKind::ExtractVideo,
+     {"forward", "row 0", "forward", "forward"},
+     ".avi",
+     12,
+     42,
+     With::Nothing,
+     true,
+     false,
+     true},
+    {"fast",
+     JobKind::ExtractVideo,
+     {"click 212", "forward", "row 0", "forward"},
+     ".avi",
+     12,
+     15,
+     With::Nothing,
+     true,
+     true},
     // A sound file's fragment merges as a black picture with its sound.
-    {"merge-video", JobKind::MergeVideo, {"forward", "row 0", "forward", "forward"}, ".avi", 12,
-     15, With::OtherVideo},
-    {"merge-audio", JobKind::MergeAudio, {"forward", "row 0", "forward"}, ".wav", 12, 15,
-     With::OtherMedia, false, false, true},
-    {"mix", JobKind::MixVideoAudio, {"forward", "row 0", "forward", "forward"}, ".avi", 12, 15,
+    {"merge-video",
+     JobKind::MergeVideo,
+     {"forward", "row 0", "forward", "forward"},
+     ".avi",
+     12,
+     15,
+     With::OtherVideo},
+    {"merge-audio",
+     JobKind::MergeAudio,
+     {"forward", "row 0", "forward"},
+     ".wav",
+     12,
+     15,
+     With::OtherMedia,
+     false,
+     false,
+     true},
+    {"mix",
+     JobKind::MixVideoAudio,
+     {"forward", "row 0", "forward", "forward"},
+     ".avi",
+     12,
+     15,
      With::OtherMedia},
 };
 
@@ -164,8 +246,7 @@ double KeyBefore(const Source& row, const Column& column) {
 // from: where the output starts in the row's source.
 std::vector<Piece> Pieces(const Source& row, const Column& column, double from) {
     const bool pictures = std::string(column.extension) == ".avi";
-    std::vector<Piece> pieces = {
-        {&row, 0.0, column.end - from, from, pictures && row.Video()}};
+    std::vector<Piece> pieces = {{&row, 0.0, column.end - from, from, pictures && row.Video()}};
     if (const Source* partner = Partner(row, column)) {
         const double at = column.kind == JobKind::MixVideoAudio ? 0.0 : pieces[0].outTo;
         pieces.push_back({partner, at, at + 3.0, 3.0, pictures && partner->Video()});
@@ -180,9 +261,7 @@ std::string Number(double value) {
     return text;
 }
 std::string Stretch(double from, double to) { return Number(from) + "-" + Number(to) + " s"; }
-std::string Signed(double seconds) {
-    return (seconds >= 0 ? "+" : "") + Number(seconds) + " s";
-}
+std::string Signed(double seconds) { return (seconds >= 0 ? "+" : "") + Number(seconds) + " s"; }
 
 // The source's own frame shown at a time of it, as ffmpeg counts them.
 long FrameAt(const Source& source, double seconds) {
@@ -247,10 +326,9 @@ void CheckPictures(const std::vector<Piece>& pieces, const Reading& r, Outcome& 
     for (size_t i = 0; i < wrong.size() && i < 2; ++i) {
         const Run& w = wrong[i];
         const double fps = r.FrameSeconds() > 0 ? 1 / r.FrameSeconds() : 25;
-        o.faults.push_back(w.offset == kUnread
-                               ? "picture unreadable at " + Stretch(w.from, w.to)
-                               : "picture " + Signed(double(w.offset) / fps) + " at " +
-                                     Stretch(w.from, w.to));
+        o.faults.push_back(w.offset == kUnread ? "picture unreadable at " + Stretch(w.from, w.to)
+                                               : "picture " + Signed(double(w.offset) / fps) +
+                                                     " at " + Stretch(w.from, w.to));
     }
     if (wrong.size() > 2)
         o.faults.push_back(std::to_string(wrong.size() - 2) + " more wrong picture runs");
@@ -286,13 +364,15 @@ void CheckSound(const std::vector<Piece>& pieces, const Reading& r,
         }
         // Markers late by the lag hold what the source has that much earlier.
         const double off =
-            SourceLag(sources.at(p.source), *p.source, p.sourceFrom, p.outTo - p.outFrom) - facts.lag;
+            SourceLag(sources.at(p.source), *p.source, p.sourceFrom, p.outTo - p.outFrom) -
+            facts.lag;
         o.lags.back() = off;
         if (std::abs(off) > 0.010) o.faults.push_back("sound " + Signed(off) + where);
     }
     // A tone where none of its pieces is: a fragment in the wrong place or mixed in.
     for (const auto& [tone, level] : levels) {
-        std::vector<std::pair<double, double>> free = {{0.0, double(r.samples.size()) / kSoundRate}};
+        std::vector<std::pair<double, double>> free = {
+            {0.0, double(r.samples.size()) / kSoundRate}};
         for (const Piece& p : pieces) {
             if (p.source->tone != tone) continue;
             std::vector<std::pair<double, double>> left;
@@ -336,28 +416,6 @@ void CheckAlike(const Outcome& plain, Outcome& timeline) {
             timeline.faults.push_back("unlike plain: sound " +
                                       Signed(timeline.lags[i] - plain.lags[i]));
 }
-
-// korc's messages among GStreamer's lines.
-std::string Said(const std::string& errors) {
-    std::istringstream lines(errors);
-    std::string said;
-    for (std::string line; std::getline(lines, line);)
-        if (line.find("Kalvor:") != std::string::npos || line.find("korc:") != std::string::npos)
-            said += line + "\n";
-    return said;
-}
-
-// Sets a variable of korc's environment (inherited from this process) while it lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
-    ~ScopedVariable() { unsetenv(name_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-};
 
 struct Cell {
     size_t row, column;
@@ -428,7 +486,7 @@ protected:
         const int bound = (45 + (column.end - column.start) * 3 / 2) * 1000 * kSlower;
         const KorcRun run =
             RunKorc(env_.Root(), name, JobBytes(column.kind, fragments), script, bound);
-        o.said = Said(run.errors);
+        o.said = KorcMessages(run.errors);
         if (!run.finished) {
             o.faults.push_back("hang");
             return o;
@@ -476,11 +534,12 @@ protected:
     void Report(const Source& row, const std::string& column, const Outcome& o) {
         std::string text;
         for (const std::string& fault : o.faults) text += (text.empty() ? "" : "; ") + fault;
-        const std::string line =
-            "MATRIX " + std::string(row.name) + " " + column + " " + (text.empty() ? "right" : text);
+        const std::string line = "MATRIX " + std::string(row.name) + " " + column + " " +
+                                 (text.empty() ? "right" : text);
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
-        if (!text.empty()) ADD_FAILURE() << row.name << " " << column << ": " << text << "\n" << o.said;
+        if (!text.empty())
+            ADD_FAILURE() << row.name << " " << column << ": " << text << "\n" << o.said;
     }
 
     // Copies the cell's files into the folder KALVOR_MATRIX_KEEP names, to look at by hand.
@@ -535,18 +594,16 @@ INSTANTIATE_TEST_SUITE_P(Matrix, MediaMatrixTest, ::testing::ValuesIn(AllowedCel
 TEST(MediaMatrixLarge, HalfAMinuteOf720pWithItsSoundIsWrittenWhole) {
     TempEnvironment env;
     const std::string input = env.Path("film.mp4");
-    const ToolRun made = RunTool(
-        "ffmpeg",
-        Join({"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-              "testsrc2=size=1280x720:rate=25:duration=60", "-f", "lavfi", "-i",
-              "sine=frequency=440:sample_rate=48000:duration=60"},
-             Join(kX264, {"-c:a", "aac", input})),
-        kToolMs);
+    const ToolRun made = RunTool("ffmpeg",
+                                 Join({"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                       "testsrc2=size=1280x720:rate=25:duration=60", "-f", "lavfi",
+                                       "-i", "sine=frequency=440:sample_rate=48000:duration=60"},
+                                      Join(kX264, {"-c:a", "aac", input})),
+                                 kToolMs);
     ASSERT_TRUE(made.finished && made.exitCode == 0) << made.err;
-    const KorcRun run =
-        RunKorc(env.Root(), "part", JobBytes(JobKind::ExtractVideo, {{input, 12, 42}}),
-                {"name part", "folder " + env.Root(), "forward", "forward", "forward"},
-                180000 * kSlower);
+    const KorcRun run = RunKorc(
+        env.Root(), "part", JobBytes(JobKind::ExtractVideo, {{input, 12, 42}}),
+        {"name part", "folder " + env.Root(), "forward", "forward", "forward"}, 180000 * kSlower);
     ASSERT_TRUE(run.finished) << "korc did not end";
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const Reading r = Read(env.Path("part.avi"), kToolMs);

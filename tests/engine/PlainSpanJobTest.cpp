@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -36,8 +36,8 @@ std::vector<std::string> AviStreams(const std::string& path) {
         std::vector<std::string> streams;
         bool all = false;
     } found;
-    GstElement* pipeline = gst_parse_launch(
-        ("filesrc location=\"" + path + "\" ! avidemux name=d").c_str(), nullptr);
+    GstElement* pipeline =
+        gst_parse_launch(("filesrc location=\"" + path + "\" ! avidemux name=d").c_str(), nullptr);
     if (!pipeline) return {};
     GstElement* demuxer = gst_bin_get_by_name(GST_BIN(pipeline), "d");
     g_signal_connect(demuxer, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer to) {
@@ -69,16 +69,6 @@ std::vector<std::string> AviStreams(const std::string& path) {
     gst_object_unref(pipeline);
     std::lock_guard lock(found.mutex);
     return found.streams;
-}
-
-// korc's messages among GStreamer's log lines.
-std::string Said(const std::string& errors) {
-    std::istringstream lines(errors);
-    std::string said;
-    for (std::string line; std::getline(lines, line);)
-        if (line.find("Kalvor:") != std::string::npos || line.find("korc:") != std::string::npos)
-            said += line + "\n";
-    return said;
 }
 
 // Whether the loader's log shows korc itself opening the library. The first process in the
@@ -125,18 +115,6 @@ std::vector<double> Difference(const std::vector<float>& a, const std::vector<fl
     }
     return levels;
 }
-
-// Sets a variable of korc's environment (inherited from this process) while it lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
-    ~ScopedVariable() { unsetenv(name_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-};
 
 struct Case {
     const char* name;  // of the output, without its extension
@@ -207,7 +185,7 @@ protected:
         const ScopedVariable loaded("LD_DEBUG", "files");
         const KorcRun run = RunKorc(env_.Root(), name, JobBytes(c.kind, c.fragments), script);
         EXPECT_TRUE(run.finished) << name << ": korc did not end";
-        EXPECT_EQ(run.exitCode, c.exitCode) << name << ": " << Said(run.errors);
+        EXPECT_EQ(run.exitCode, c.exitCode) << name << ": " << KorcMessages(run.errors);
         EXPECT_EQ(run.errors.find("\"nlecomposition\"") != std::string::npos, timeline) << name;
         EXPECT_EQ(KorcLoaded(run.errors, "libges-"), timeline) << name;
         return run.finished && run.exitCode == c.exitCode ? env_.Path(name + c.extension)
@@ -241,12 +219,12 @@ TEST_F(PlainSpanJobTest, APlainSpanWritesTheFileATimelineWould) {
                                       .channels = 1,
                                       .frequency = 882.5,
                                       .mp3 = media::Mp3Mode::Vbr}));
-    ASSERT_TRUE(media::MakeWav(
-        tone, {.seconds = 3.0, .rate = 32000, .channels = 1, .frequency = 1322.5}));
+    ASSERT_TRUE(
+        media::MakeWav(tone, {.seconds = 3.0, .rate = 32000, .channels = 1, .frequency = 1322.5}));
 
     const std::vector<std::string> slow = {"forward", "forward", "forward"},
-                                    wav = {"forward", "row 0", "forward"},
-                                    mp3 = {"click 211", "forward", "forward"};
+                                   wav = {"forward", "row 0", "forward"},
+                                   mp3 = {"click 211", "forward", "forward"};
     const Case cases[] = {
         {"video", JobKind::ExtractVideo, {{camera, 4, 8}}, slow, ".avi", 4.0},
         {"merged", JobKind::MergeVideo, {{camera, 7, 10}}, slow, ".avi", 3.0},
@@ -254,10 +232,18 @@ TEST_F(PlainSpanJobTest, APlainSpanWritesTheFileATimelineWould) {
         {"mp3", JobKind::ExtractAudio, {{song, 1, 5}}, mp3, ".mp3", 0.0},
         // Sound fragments one after the other, each of its own rate and channels, the camera's
         // from the middle of a key frame interval.
-        {"medley", JobKind::MergeAudio, {{song, 1, 4}, {camera, 4, 7}, {tone, 0, 2}}, wav,
-         ".wav", 0.0},
-        {"medley-mp3", JobKind::MergeAudio, {{tone, 1, 2}, {song, 0, 3}, {camera, 8, 10}}, mp3,
-         ".mp3", 0.0},
+        {"medley",
+         JobKind::MergeAudio,
+         {{song, 1, 4}, {camera, 4, 7}, {tone, 0, 2}},
+         wav,
+         ".wav",
+         0.0},
+        {"medley-mp3",
+         JobKind::MergeAudio,
+         {{tone, 1, 2}, {song, 0, 3}, {camera, 8, 10}},
+         mp3,
+         ".mp3",
+         0.0},
         // The sound ends 2 s before the span does: the timeline stops there too, and the job
         // says that an input ended before its fragment did.
         {"dubbed", JobKind::ExtractVideo, {{dub, 4, 9}}, slow, ".avi", 5.0, 3},
@@ -267,8 +253,7 @@ TEST_F(PlainSpanJobTest, APlainSpanWritesTheFileATimelineWould) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string plain = Run(c, false), timeline = Run(c, true);
-        if (c.exitCode == 0 && !plain.empty() && !timeline.empty())
-            ExpectAlike(c, plain, timeline);
+        if (c.exitCode == 0 && !plain.empty() && !timeline.empty()) ExpectAlike(c, plain, timeline);
     }
 }
 
@@ -293,8 +278,12 @@ TEST_F(PlainSpanJobTest, ASoundMergeKeepsEveryFragmentInItsPlace) {
     ASSERT_TRUE(
         media::MakeWav(tone, {.seconds = 3.0, .rate = 32000, .channels = 1, .frequency = 1320}));
     // The dub's sound (440 Hz) to 7 s of its 5..9, then 880 Hz for 2 s, then 1320 Hz for 2 s.
-    const Case merge{"placed", JobKind::MergeAudio, {{dub, 5, 9}, {song, 1, 3}, {tone, 0, 2}},
-                     {"forward", "row 0", "forward"}, ".wav", 0.0};
+    const Case merge{"placed",
+                     JobKind::MergeAudio,
+                     {{dub, 5, 9}, {song, 1, 3}, {tone, 0, 2}},
+                     {"forward", "row 0", "forward"},
+                     ".wav",
+                     0.0};
     const std::string output = Run(merge, false);
     ASSERT_FALSE(output.empty());
     const std::vector<float> samples = DecodedAudio(output);

@@ -170,16 +170,26 @@ TEST_F(ShortOutputTest, AFragmentPastItsInputsEndWritesWhatThereIsAndSaysSo) {
     const std::string wav = "row 0", ends = clip + " ends at 30 s.";
     const std::string past = "The output holds 5 of the 15 seconds asked for: " + ends;
     const Case cases[] = {
-        {"extract audio past the end", JobKind::ExtractAudio, {{clip, 25, 40}},
-         {"name a", "folder " + out, "forward", wav, "forward"}, past.c_str()},
-        {"extract video past the end", JobKind::ExtractVideo, {{clip, 25, 40}},
-         {"name v", "folder " + out, "forward", wav, "forward", "row 0", "forward"}, past.c_str()},
-        {"merge whose second fragment runs past", JobKind::MergeAudio,
+        {"extract audio past the end",
+         JobKind::ExtractAudio,
+         {{clip, 25, 40}},
+         {"name a", "folder " + out, "forward", wav, "forward"},
+         past.c_str()},
+        {"extract video past the end",
+         JobKind::ExtractVideo,
+         {{clip, 25, 40}},
+         {"name v", "folder " + out, "forward", wav, "forward", "row 0", "forward"},
+         past.c_str()},
+        {"merge whose second fragment runs past",
+         JobKind::MergeAudio,
          {{clip, 0, 10}, {clip, 25, 40}},
          {"name m", "folder " + out, "forward", wav, "forward"},
          "The output holds 15 of the 25 seconds asked for: "},
-        {"up to the end", JobKind::ExtractAudio, {{clip, 25, 30}},
-         {"name e", "folder " + out, "forward", wav, "forward"}, nullptr},
+        {"up to the end",
+         JobKind::ExtractAudio,
+         {{clip, 25, 30}},
+         {"name e", "folder " + out, "forward", wav, "forward"},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -77,12 +77,11 @@ std::vector<Stream> Render(editing::GroupRender& render, const std::vector<Group
     gst_element_set_state(render.Graph(), GST_STATE_PLAYING);
     // Drains every sink while waiting, so that none blocks the others; bounded.
     std::vector<bool> ended(sinks.size(), false);
-    for (int round = 0; round < 60000 && std::find(ended.begin(), ended.end(), false) != ended.end();
-         ++round) {
+    for (int round = 0;
+         round < 60000 && std::find(ended.begin(), ended.end(), false) != ended.end(); ++round) {
         for (size_t i = 0; i < sinks.size(); ++i) {
             if (ended[i]) continue;
-            GstSample* sample =
-                gst_app_sink_try_pull_sample(GST_APP_SINK(sinks[i]), GST_MSECOND);
+            GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sinks[i]), GST_MSECOND);
             if (!sample) {
                 ended[i] = gst_app_sink_is_eos(GST_APP_SINK(sinks[i]));
                 continue;
@@ -128,7 +127,8 @@ std::vector<Stream> ByPlainGraph(const std::string& path, double inPoint, double
 // All units of a stream as one run of bytes.
 std::vector<uint8_t> Joined(const Stream& stream) {
     std::vector<uint8_t> all;
-    for (const Unit& unit : stream.units) all.insert(all.end(), unit.bytes.begin(), unit.bytes.end());
+    for (const Unit& unit : stream.units)
+        all.insert(all.end(), unit.bytes.begin(), unit.bytes.end());
     return all;
 }
 
@@ -146,7 +146,8 @@ double SampleDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t
     if (n == 0) return 1e9;
     double sum = 0;
     for (size_t i = 0; i < n; ++i) {
-        const int x = int16_t(a[2 * i] | a[2 * i + 1] << 8), y = int16_t(b[2 * i] | b[2 * i + 1] << 8);
+        const int x = int16_t(a[2 * i] | a[2 * i + 1] << 8),
+                  y = int16_t(b[2 * i] | b[2 * i + 1] << 8);
         sum += std::abs(x - y);
     }
     return sum / double(n);
@@ -168,26 +169,31 @@ class SpanRenderTest : public TempFolderTest {};
 TEST_F(SpanRenderTest, APlainSpanGivesTheTimelinesPicturesAndSoundAtItsTimes) {
     const std::string mpeg4 = env_.Path("keyframes.avi"), jpeg = env_.Path("odd.avi"),
                       mp3 = env_.Path("vbr.mp3");
-    media::AviSpec keyframes{.seconds = 6.0, .width = 318, .height = 238, .framesPerSecond = 25,
-                             .video = media::VideoCodec::Mpeg4, .audio = media::AudioCodec::Mp3,
-                             .audioRate = 48000, .pattern = "ball"};
+    media::AviSpec keyframes{.seconds = 6.0,
+                             .width = 318,
+                             .height = 238,
+                             .framesPerSecond = 25,
+                             .video = media::VideoCodec::Mpeg4,
+                             .audio = media::AudioCodec::Mp3,
+                             .audioRate = 48000,
+                             .pattern = "ball"};
     keyframes.keyFrameInterval = 75;  // 3 s apart: the span starts between two
     keyframes.bFrames = 2;
     // The AVI muxer writes variable-rate MP3 with the header of a constant rate, which times
     // the sound by its bytes; the MP3 file below is the variable-rate case.
     keyframes.mp3 = media::Mp3Mode::Cbr;
-    media::AviSpec odd{.seconds = 4.0, .width = 175, .height = 97, .framesPerSecond = 15,
-                       .audioRate = 22050};
+    media::AviSpec odd{
+        .seconds = 4.0, .width = 175, .height = 97, .framesPerSecond = 15, .audioRate = 22050};
     odd.audioChannels = 1;
     ASSERT_TRUE(media::MakeAvi(mpeg4, keyframes));
     ASSERT_TRUE(media::MakeAvi(jpeg, odd));
     ASSERT_TRUE(media::MakeMp3(
         mp3, {.seconds = 5.0, .rate = 48000, .channels = 1, .mp3 = media::Mp3Mode::Vbr}));
 
-    const GroupFormat video318{.kind = GroupKind::Video, .width = 318, .height = 238,
-                               .framesPerSecond = 25};
-    const GroupFormat video175{.kind = GroupKind::Video, .width = 175, .height = 97,
-                               .framesPerSecond = 15};
+    const GroupFormat video318{
+        .kind = GroupKind::Video, .width = 318, .height = 238, .framesPerSecond = 25};
+    const GroupFormat video175{
+        .kind = GroupKind::Video, .width = 175, .height = 97, .framesPerSecond = 15};
     const GroupFormat stereo48{.kind = GroupKind::Audio, .sampleRate = 48000, .channels = 2};
     const GroupFormat mono22{.kind = GroupKind::Audio, .sampleRate = 22050, .channels = 1};
     const GroupFormat stereo44{.kind = GroupKind::Audio, .sampleRate = 44100, .channels = 2};
@@ -211,7 +217,8 @@ TEST_F(SpanRenderTest, APlainSpanGivesTheTimelinesPicturesAndSoundAtItsTimes) {
             if (c.groups[g].kind == GroupKind::Video) {
                 // Frame for frame at the same times, the same pictures.
                 ASSERT_EQ(p.units.size(), t.units.size());
-                EXPECT_EQ(p.units.size(), size_t(std::lround(c.duration * c.groups[g].framesPerSecond)));
+                EXPECT_EQ(p.units.size(),
+                          size_t(std::lround(c.duration * c.groups[g].framesPerSecond)));
                 for (size_t f = 0; f < p.units.size(); ++f) {
                     EXPECT_EQ(p.units[f].pts, t.units[f].pts) << "frame " << f;
                     // Another picture would differ by tens; the two ways of scaling the colours

@@ -151,8 +151,7 @@ TEST_F(UserMediaJobTest, EveryVideoJobWritesTheSourcesPicturesFromAKeyFrameWithI
         env_.Path("song.mp3"),
         {.seconds = 5.0, .rate = 44100, .channels = 2, .mp3 = media::Mp3Mode::VbrXing}));
     for (const Case& c : cases) {
-        const KorcRun run =
-            RunKorc(env_.Root(), c.name, JobBytes(c.kind, c.fragments), c.script);
+        const KorcRun run = RunKorc(env_.Root(), c.name, JobBytes(c.kind, c.fragments), c.script);
         if (!run.finished) {
             ADD_FAILURE() << c.name << ": korc did not end";
             continue;

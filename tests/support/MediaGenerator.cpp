@@ -5,10 +5,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
-
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace media {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +45,19 @@ private:
     };
     std::string root_;
     std::vector<Saved> saved_;
+};
+
+// Sets a variable of the environment (which a program the test starts inherits) while it
+// lives, and unsets it after.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
+    ~ScopedVariable() { unsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
 };
 
 // A fixture with a fresh TempEnvironment per test.

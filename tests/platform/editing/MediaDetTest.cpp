@@ -49,13 +49,18 @@ TEST_F(MediaDetTest, ReadsTheDiscoverersFactsWithoutDecoding) {
         bool made;
     };
     const std::string names[] = {"mpeg4-mp3vbr.avi", "jpeg-mono.avi", "mpeg4-bframes.avi",
-                                 "vbr.mp3", "xing.mp3", "cbr.mp3", "mono8k.wav"};
-    media::AviSpec mpeg4{.seconds = 3.0, .width = 318, .height = 238, .framesPerSecond = 25,
-                         .video = media::VideoCodec::Mpeg4, .audio = media::AudioCodec::Mp3,
+                                 "vbr.mp3",          "xing.mp3",      "cbr.mp3",
+                                 "mono8k.wav"};
+    media::AviSpec mpeg4{.seconds = 3.0,
+                         .width = 318,
+                         .height = 238,
+                         .framesPerSecond = 25,
+                         .video = media::VideoCodec::Mpeg4,
+                         .audio = media::AudioCodec::Mp3,
                          .audioRate = 48000};
     mpeg4.keyFrameInterval = 50;
-    media::AviSpec jpeg{.seconds = 2.0, .width = 175, .height = 97, .framesPerSecond = 15,
-                        .audioRate = 22050};
+    media::AviSpec jpeg{
+        .seconds = 2.0, .width = 175, .height = 97, .framesPerSecond = 15, .audioRate = 22050};
     jpeg.audioChannels = 1;
     media::AviSpec bframes = mpeg4;
     bframes.bFrames = 2;
@@ -63,10 +68,12 @@ TEST_F(MediaDetTest, ReadsTheDiscoverersFactsWithoutDecoding) {
     ASSERT_TRUE(media::MakeAvi(env_.Path(names[0]), mpeg4));
     ASSERT_TRUE(media::MakeAvi(env_.Path(names[1]), jpeg));
     ASSERT_TRUE(media::MakeAvi(env_.Path(names[2]), bframes));
-    ASSERT_TRUE(media::MakeMp3(env_.Path(names[3]),
-                               {.seconds = 3.0, .rate = 48000, .channels = 1, .mp3 = media::Mp3Mode::Vbr}));
-    ASSERT_TRUE(media::MakeMp3(env_.Path(names[4]), {.seconds = 3.0, .rate = 44100, .channels = 2,
-                                                     .mp3 = media::Mp3Mode::VbrXing}));
+    ASSERT_TRUE(
+        media::MakeMp3(env_.Path(names[3]),
+                       {.seconds = 3.0, .rate = 48000, .channels = 1, .mp3 = media::Mp3Mode::Vbr}));
+    ASSERT_TRUE(media::MakeMp3(
+        env_.Path(names[4]),
+        {.seconds = 3.0, .rate = 44100, .channels = 2, .mp3 = media::Mp3Mode::VbrXing}));
     ASSERT_TRUE(media::MakeMp3(env_.Path(names[5]), {.seconds = 3.0, .rate = 32000}));
     ASSERT_TRUE(media::MakeWav(env_.Path(names[6]), {.seconds = 2.5, .rate = 8000, .channels = 1}));
 
