@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,99 @@ TEST_F(AtomicFileTest, LeftoversOfAKilledSaveAreRemovedAndNothingElse) {
     EXPECT_EQ(left, expected);
     EXPECT_EQ(TempEnvironment::ReadFile(path), "old");
     EXPECT_EQ(TempEnvironment::ReadFile(env_.Path("target")), "keep");
+}
+
+// A settings file linked into a dotfiles folder: the file the links lead to is replaced in
+// its own folder, the links stay, and an end that is no regular file is refused untouched.
+TEST_F(AtomicFileTest, WritesThroughSymbolicLinksAndRefusesWhatIsNoRegularFile) {
+    const std::string config = env_.Path("config/Kalvor"), dotfiles = env_.Path("dotfiles");
+    const std::string link = config + "/options.cfg";
+    struct Case {
+        const char* name;
+        std::function<void()> make;  // makes link and what it leads to
+        std::string written;         // where the new bytes land; empty: refused
+        const char* reason;          // a part of the refusal
+    };
+    const Case cases[] = {
+        {"relative link", [&] {
+             TempEnvironment::WriteFile(dotfiles + "/options.cfg", "old");
+             std::filesystem::create_symlink("../../dotfiles/options.cfg", link);
+         }, dotfiles + "/options.cfg", ""},
+        {"chain of two", [&] {
+             TempEnvironment::WriteFile(dotfiles + "/real.cfg", "old");
+             std::filesystem::create_symlink(dotfiles + "/real.cfg", dotfiles + "/middle.cfg");
+             std::filesystem::create_symlink(dotfiles + "/middle.cfg", link);
+         }, dotfiles + "/real.cfg", ""},
+        {"dangling link", [&] {
+             std::filesystem::create_symlink(dotfiles + "/options.cfg", link);
+         }, dotfiles + "/options.cfg", ""},
+        {"loop", [&] {
+             std::filesystem::create_symlink(dotfiles + "/b", dotfiles + "/a");
+             std::filesystem::create_symlink(dotfiles + "/a", dotfiles + "/b");
+             std::filesystem::create_symlink(dotfiles + "/a", link);
+         }, "", "Too many levels of symbolic links"},
+        {"link to a device", [&] {
+             std::filesystem::create_symlink("/dev/null", link);
+         }, "", "its link leads to /dev/null, which is not a regular file"},
+        {"link to a FIFO", [&] {
+             ASSERT_EQ(::mkfifo((dotfiles + "/fifo").c_str(), 0600), 0);
+             std::filesystem::create_symlink(dotfiles + "/fifo", link);
+         }, "", "which is not a regular file"},
+        {"link to a folder", [&] {
+             std::filesystem::create_symlink(dotfiles, link);
+         }, "", "which is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(config);
+        std::filesystem::remove_all(dotfiles);
+        std::filesystem::create_directories(config);
+        std::filesystem::create_directories(dotfiles);
+        c.make();
+        const auto linkText = [&] {
+            return std::filesystem::is_symlink(link) ? std::filesystem::read_symlink(link).string()
+                                                     : std::string();
+        };
+        const std::string before = linkText();
+        const auto kindBefore = std::filesystem::symlink_status(link).type();
+        std::string error;
+        const bool written = atomicfile::Write(link, "new", 3, &error);
+        EXPECT_EQ(written, !c.written.empty()) << error;
+        EXPECT_EQ(std::filesystem::symlink_status(link).type(), kindBefore);
+        EXPECT_EQ(linkText(), before);
+        if (written) {
+            EXPECT_EQ(TempEnvironment::ReadFile(c.written), "new");
+            EXPECT_EQ(TempEnvironment::ReadFile(link), "new");
+        } else {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+        for (const std::string& folder : {config, dotfiles})
+            EXPECT_TRUE(TempEnvironment::Names(folder, ".").empty()) << folder;
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// A write through a link that fails leaves the linked file as it was, and the leftovers of
+// a killed one are looked for where it wrote as well as beside the link.
+TEST_F(AtomicFileTest, AFailedWriteThroughALinkKeepsTheLinkedFileAndItsLeftoversAreFound) {
+    const std::string config = env_.Path("config"), dotfiles = env_.Path("dotfiles");
+    TempEnvironment::WriteFile(dotfiles + "/kalvor.cfg", "old");
+    std::filesystem::create_directories(config);
+    std::filesystem::create_symlink(dotfiles + "/kalvor.cfg", config + "/options.cfg");
+    const std::string big(64 * 1024, 'n');
+    std::string error;
+    EXPECT_FALSE(TempEnvironment::WithFileSizeLimit(4096, [&] {
+        return atomicfile::Write(config + "/options.cfg", big.data(), big.size(), &error);
+    }));
+    EXPECT_NE(error.find("cannot write " + config + "/options.cfg"), std::string::npos) << error;
+    EXPECT_EQ(TempEnvironment::ReadFile(dotfiles + "/kalvor.cfg"), "old");
+    EXPECT_TRUE(std::filesystem::is_symlink(config + "/options.cfg"));
+
+    TempEnvironment::WriteFile(dotfiles + "/.kalvor.cfg.12-3.tmp", "x");
+    TempEnvironment::WriteFile(config + "/.options.cfg.12-3.tmp", "x");
+    EXPECT_EQ(atomicfile::RemoveLeftovers(config, "options.cfg"), 2u);
+    EXPECT_EQ(TempEnvironment::Names(dotfiles), std::vector<std::string>{"kalvor.cfg"});
+    EXPECT_EQ(TempEnvironment::Names(config), std::vector<std::string>{"options.cfg"});
 }
 
 TEST_F(AtomicFileTest, NewFilesGetTheUsualMode) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QTimer>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -223,6 +224,23 @@ TEST_F(PlaylistDocumentTest, AFailedSaveIsShownExceptAtExitAndInternalPlsComesBa
     EXPECT_EQ(owner_.boxes.size(), 1u);
     settings_.autoLoadLastPlaylist = 0;
     EXPECT_FALSE(Loaded([&](auto done) { next.LoadInternalPlaylist(done); }));
+}
+
+// internal.pls linked into a dotfiles folder: the exit's save lands in the linked file and
+// the link stays.
+TEST_F(PlaylistDocumentTest, ALinkedInternalPlaylistKeepsItsLinkAndTheLinkedFileGetsTheSave) {
+    settings_.autoLoadLastPlaylist = 1;
+    const std::string dotfiles = env_.Path("dotfiles/kalvor.pls");
+    TempEnvironment::WriteFile(dotfiles, "[playlist]\r\nFile1=" + media_ + "c.ogg\r\n");
+    std::filesystem::create_symlink(dotfiles, document_.InternalPlaylistPath());
+    Add("a b.avi", 0, 42.0);
+    std::string error;
+    ASSERT_TRUE(document_.SaveInternalPlaylist(&error)) << error;
+    EXPECT_EQ(std::filesystem::read_symlink(document_.InternalPlaylistPath()), dotfiles);
+    MediaEntryLists restored;
+    PlaylistDocument next(restored, settings_, owner_, env_.ConfigHome());
+    ASSERT_TRUE(Loaded([&](auto done) { next.LoadPlaylist(dotfiles, done); }));
+    EXPECT_EQ(restored.Snapshot(), entries_.Snapshot());
 }
 
 // A save while lengths are still being probed must not tell the next reader "no length".

@@ -206,6 +206,25 @@ TEST_F(SettingsFileTest, AShortFileLiesOverTheInstalledDefaultsAndALongOneIsCut)
     EXPECT_EQ(s.seekStepSeconds, InstalledSettings().seekStepSeconds);
 }
 
+// options.cfg linked into a dotfiles folder: the save lands in the linked file, read back
+// through the link, and the link stays.
+TEST_F(SettingsFileTest, ALinkedOptionsFileKeepsItsLinkAndTheLinkedFileGetsTheSave) {
+    const std::string dotfiles = env_.Path("dotfiles/kalvor.cfg");
+    TempEnvironment::WriteFile(dotfiles, MarkedRecord());
+    std::filesystem::create_directories(UserFolder());
+    std::filesystem::create_symlink(dotfiles, UserFile());
+    PlayerSettings s;
+    ASSERT_EQ(LoadSettings(UserFolder(), ProgramFolder(), s).source, SettingsSource::User);
+    s.seekStepSeconds = 23;
+    std::string error;
+    ASSERT_TRUE(SaveSettings(s, UserFolder(), &error)) << error;
+    EXPECT_EQ(std::filesystem::read_symlink(UserFile()), dotfiles);
+    PlayerSettings again;
+    ASSERT_EQ(LoadSettings(UserFolder(), ProgramFolder(), again).source, SettingsSource::User);
+    EXPECT_EQ(again.seekStepSeconds, 23);
+    EXPECT_EQ(TempEnvironment::ReadFile(dotfiles).size(), sizeof(PlayerSettings));
+}
+
 TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFile) {
     const std::string original = MarkedRecord();
     TempEnvironment::WriteFile(UserFile(), original);
