@@ -46,19 +46,23 @@ void PlaylistDocument::Load(const std::string& given, bool rememberFolder, Done 
                  [this, path, rememberFolder, since, clears,
                   done = std::move(done)](std::optional<MediaEntryLists::Batch> batch) {
                      owner_.ShowBusyStatus("");
+                     if (path == internalPath_) unreadInternal_.reset();
                      // Emptied meanwhile (Remove All, dropped files): the user wanted another list.
                      if (!batch || entries_.Clears() != clears) {
                          if (done) done(false);
                          return;
                      }
+                     unreadInternal_.reset();  // the list is a whole file now
                      if (rememberFolder) lastDirectory_ = playlistfile::FolderOf(path);
                      owner_.ClearFilter();  // typed while a large file was read
                      entries_.ShowMaster();
                      loader_.Free(entries_.Adopt(std::move(*batch), since));
                      if (done) done(true);
                  });
-    if (loader_.Loading())
+    if (loader_.Loading()) {
+        if (path == internalPath_) unreadInternal_ = clears;
         owner_.ShowBusyStatus("Loading " + std::string(MediaEntryLists::FileName(path)) + "...");
+    }
 }
 
 bool PlaylistDocument::SavePlaylist(const std::string& path, bool quiet) {
@@ -151,6 +155,10 @@ void PlaylistDocument::LoadInternalPlaylist(Done done) {
 
 bool PlaylistDocument::SaveInternalPlaylist(std::string* error) {
     if (settings_.autoLoadLastPlaylist != 1) return false;
+    if (unreadInternal_ && *unreadInternal_ == entries_.Clears()) {
+        if (error) *error = internalPath_ + " is still being read, so it is kept as it was";
+        return false;
+    }
     if (!paths::EnsureFolder(userConfigFolder_)) {
         if (error) *error = "cannot create " + userConfigFolder_;
         return false;

@@ -6,6 +6,8 @@
 // menu belong to the window; they are reached through IPlaylistFilesOwner, so all of this
 // runs without widgets.
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,6 +61,9 @@ public:
     // playlist and the first recent one.
     void OpenPlaylistFile(const std::string& path, Done done = {});
     bool Loading() const { return loader_.Loading(); }
+    // The exit's wait: the load under way answers now when it ends within bound; false when
+    // it is still being read then.
+    bool FinishLoading(std::chrono::milliseconds bound) { return loader_.Finish(bound); }
     // Writes every entry (the filter never hides one from a file) in the format of the
     // path's extension; another extension goes to Save As, none writes nothing. A failed
     // write is shown unless quiet.
@@ -72,7 +77,9 @@ public:
 
     // Start-up and exit, when the settings ask for it: internal.pls without touching the
     // current path, the recent list or the last folder; the exit's save shows no box of its
-    // own, it gives the reason to its caller.
+    // own, it gives the reason to its caller. While internal.pls is still being read into
+    // the list (and the list was neither emptied nor replaced by another file since), the
+    // save refuses: it would write the list without the file's rows over the file.
     void LoadInternalPlaylist(Done done = {});
     bool SaveInternalPlaylist(std::string* error = nullptr);
 
@@ -101,5 +108,7 @@ private:
     std::string currentPath_;
     std::string lastDirectory_;
     playlistfile::ExistsFunction exists_ = playlistfile::PathExists;
+    // While internal.pls is read in the background: the list's Clears() when that began.
+    std::optional<uint64_t> unreadInternal_;
     PlaylistLoader loader_;  // last, so gone first: no answer reaches the members above
 };

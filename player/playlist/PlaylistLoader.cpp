@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <QMetaObject>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -38,26 +40,45 @@ void PlaylistLoader::Load(const std::string& path, playlistfile::ExistsFunction 
         return;
     }
     loading_ = true;
+    done_ = std::move(done);
+    answer_ = std::make_shared<Answer>();
     dropped_ = std::make_shared<std::atomic<bool>>(false);
-    pool_.start([this, path, exists, done = std::move(done), generation, dropped = dropped_] {
-        auto entries = std::make_shared<std::optional<MediaEntryLists::Batch>>(
-            Read(path, exists, dropped.get()));
+    pool_.start([this, path, exists, generation, answer = answer_, dropped = dropped_] {
+        *answer = Read(path, exists, dropped.get());
         if (dropped->load()) return;
         // The destructor cancels and waits for this thread before this object goes.
         QMetaObject::invokeMethod(
             this,
-            [this, done, generation, entries] {
-                if (generation != generation_) return;
-                loading_ = false;
-                done(std::move(*entries));
+            [this, generation] {
+                if (generation == generation_) Deliver();
             },
             Qt::QueuedConnection);
     });
 }
 
+void PlaylistLoader::Deliver() {
+    if (!loading_) return;  // Finish gave it already
+    loading_ = false;
+    const Done done = std::move(done_);
+    const std::shared_ptr<Answer> answer = std::move(answer_);
+    dropped_.reset();
+    done(std::move(*answer));
+}
+
+bool PlaylistLoader::Finish(std::chrono::milliseconds bound) {
+    if (!loading_) return true;
+    // One thread: once the pool is idle, the load's answer is filled in.
+    const auto msecs = std::min<std::chrono::milliseconds::rep>(bound.count(), INT_MAX);
+    if (!pool_.waitForDone(static_cast<int>(msecs))) return false;
+    Deliver();
+    return true;
+}
+
 void PlaylistLoader::Cancel() {
     ++generation_;
     loading_ = false;
+    done_ = {};
+    answer_.reset();
     if (dropped_) dropped_->store(true);
     dropped_.reset();
 }

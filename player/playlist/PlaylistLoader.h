@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QThreadPool>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,14 +34,22 @@ public:
     void Load(const std::string& path, playlistfile::ExistsFunction exists, Done done);
     // The load under way will not answer.
     void Cancel();
+    // Waits up to bound for the load under way and gives its answer now, as the loop would
+    // have; false when it is still being read then (it goes on and answers later).
+    bool Finish(std::chrono::milliseconds bound);
     bool Loading() const { return loading_; }
     // Frees entries on the loader's thread: a million of them take the window tens of ms.
     void Free(MediaEntryLists::Batch entries);
 
 private:
+    using Answer = std::optional<MediaEntryLists::Batch>;
+    void Deliver();
+
     QThreadPool pool_;
     uint64_t generation_ = 0;  // user-interface thread: the load whose answer counts
     bool loading_ = false;
+    Done done_;                       // of the load under way
+    std::shared_ptr<Answer> answer_;  // filled by its thread before it finishes
     // Read by the thread between steps: the load it runs is no longer wanted.
     std::shared_ptr<std::atomic<bool>> dropped_;
 };

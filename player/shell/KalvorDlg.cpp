@@ -48,6 +48,8 @@ namespace {
 constexpr char kTitle[] = "Kalvor";
 constexpr int32_t kAboutEntry = 0x10;
 constexpr int kMainHelpContext = 1;
+// Enough for a million rows; past it the exit keeps internal.pls rather than wait on.
+constexpr std::chrono::seconds kPlaylistLoadWait{5};
 
 int64_t NowHundredths() {
     using namespace std::chrono;
@@ -524,6 +526,7 @@ void CKalvorDlg::ExitPlayer() {
     modalwindows::CloseAbove(m_owner);
     std::vector<std::string> unsaved;
     std::string error;
+    FinishPlaylistLoad();
     if (m_optionsRead && !SaveOptions(&error)) unsaved.push_back("The settings: " + error);
     StopUiTimer();
     CloseGraph();
@@ -565,6 +568,13 @@ void CKalvorDlg::StopUiTimer() {
 
 void CKalvorDlg::CloseGraph() {
     if (m_movie) m_movie->CloseGraph();
+}
+
+// A playlist still being read (a large internal.pls at start) is taken in before anything
+// is saved, so that the settings and internal.pls get the whole list. One still read after
+// the bound is left: internal.pls is then kept as it is (SaveInternalPlaylist says so).
+void CKalvorDlg::FinishPlaylistLoad() {
+    if (m_playlist) m_playlist->Document().FinishLoading(kPlaylistLoadWait);
 }
 
 bool CKalvorDlg::SaveInternalPlaylist(std::string* error) {

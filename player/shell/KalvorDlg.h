@@ -313,6 +313,7 @@ private:
     void AddTrayIcon();
 
     // The steps of ExitPlayer.
+    void FinishPlaylistLoad();
     void StopUiTimer();
     void CloseGraph();
     bool SaveInternalPlaylist(std::string* error);

@@ -7,7 +7,11 @@
 #include <unistd.h>
 
 #include <QTimer>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -312,6 +316,103 @@ TEST_F(PlaylistDocumentTest, AMillionEntryPlaylistLoadsWhileTheWindowAnswersPing
     ASSERT_TRUE(qttest::WaitUntil([&] { return loaded.has_value(); }, 60000));
     EXPECT_FALSE(*loaded);
     EXPECT_EQ(rows.Count(), 0);
+}
+
+// The exit's save while a large internal.pls is still being read: the exit's wait takes its
+// rows in (in front of a row added meanwhile); a file still unread then is kept as it was,
+// with the reason; a list the user emptied or replaced by another file since is saved.
+TEST_F(PlaylistDocumentTest, TheExitNeverSavesAnInternalPlaylistStillBeingReadOverItself) {
+    using namespace std::chrono_literals;
+    settings_.autoLoadLastPlaylist = 1;
+    constexpr int kRows = 20000;  // well past what is read in place
+    std::string text = "[playlist]\r\n";
+    for (int i = 1; i <= kRows; ++i)
+        text += "File" + std::to_string(i) + "=/m/" + std::to_string(i) + ".avi\r\n";
+    text += "NumberOfEntries=" + std::to_string(kRows) + "\r\nVersion=2\r\n";
+    const std::string internal = env_.ConfigHome() + "/internal.pls";
+    const std::string other = media_ + "other.pls";
+    TempEnvironment::WriteFile(other, "[playlist]\r\nFile1=/o/other.avi\r\n");
+    const auto savedPaths = [&] {
+        std::vector<std::string> paths;
+        const auto loaded = playlistfile::Load(internal, [](const std::string&) { return true; });
+        for (const MediaEntry& entry : loaded.value_or(std::vector<MediaEntry>{}))
+            paths.push_back(entry.path);
+        return paths;
+    };
+    std::vector<std::string> whole;
+    for (int i = 1; i <= kRows; ++i) whole.push_back("/m/" + std::to_string(i) + ".avi");
+    std::vector<std::string> wholeAndAdded = whole;
+    wholeAndAdded.push_back("/m/added.avi");
+
+    enum class Meanwhile { Add, Empty, OpenOther };
+    const struct {
+        const char* name;
+        Meanwhile meanwhile;
+        bool readable;  // the file's rows can be read during the exit's wait
+        bool finished;  // no load is left after the wait
+        bool saved;
+        std::vector<std::string> savedRows;  // what internal.pls holds after the save
+    } cases[] = {
+        {"read during the wait", Meanwhile::Add, true, true, true, wholeAndAdded},
+        {"still being read", Meanwhile::Add, false, false, false, whole},
+        {"emptied by the user", Meanwhile::Empty, false, false, true, {"/m/added.avi"}},
+        {"another file opened", Meanwhile::OpenOther, false, true, true, {"/o/other.avi"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempEnvironment::WriteFile(internal, text);
+        // The rows of internal.pls are held back until the gate opens; the other file's are not.
+        struct Gate {
+            std::mutex mutex;
+            std::condition_variable opened;
+            bool open = false;
+            void Open() {
+                const std::lock_guard lock(mutex);
+                open = true;
+                opened.notify_all();
+            }
+        };
+        const auto gate = std::make_shared<Gate>();
+        if (c.readable) gate->Open();
+        MediaEntryLists rows;
+        PlaylistDocument document(rows, settings_, owner_, env_.ConfigHome());
+        const struct Opener {
+            std::shared_ptr<Gate> gate;
+            ~Opener() { gate->Open(); }  // before the document waits for its thread
+        } opener{gate};
+        document.SetExistsFunction([gate](const std::string& path) {
+            std::unique_lock lock(gate->mutex);
+            if (path.starts_with("/m/")) gate->opened.wait(lock, [&] { return gate->open; });
+            return true;
+        });
+        std::optional<bool> loaded;
+        document.LoadInternalPlaylist([&](bool answer) { loaded = answer; });
+        ASSERT_TRUE(document.Loading());
+        switch (c.meanwhile) {
+        case Meanwhile::Add: break;
+        case Meanwhile::Empty: rows.ClearEntries(); break;
+        case Meanwhile::OpenOther:
+            ASSERT_TRUE(Loaded([&](auto done) { document.OpenPlaylistFile(other, done); }));
+            break;
+        }
+        if (c.meanwhile != Meanwhile::OpenOther) rows.AddEntry(rows.Count(), "/m/added.avi", 0, -1);
+
+        EXPECT_EQ(document.FinishLoading(c.readable ? 10min : 0ms), c.finished);
+        EXPECT_EQ(loaded.has_value(), c.readable);  // answered within the wait, no loop run
+        std::string error;
+        EXPECT_EQ(document.SaveInternalPlaylist(&error), c.saved) << error;
+        EXPECT_EQ(savedPaths(), c.savedRows);
+        if (!c.saved) {
+            EXPECT_EQ(TempEnvironment::ReadFile(internal), text);
+            EXPECT_EQ(error, internal + " is still being read, so it is kept as it was");
+            // Read in the end, the list is whole and saved as usual.
+            gate->Open();
+            ASSERT_TRUE(qttest::WaitUntil([&] { return loaded.has_value(); }, 60000));
+            EXPECT_TRUE(document.SaveInternalPlaylist(&error)) << error;
+            EXPECT_EQ(savedPaths(), wholeAndAdded);
+        }
+    }
+    EXPECT_TRUE(owner_.boxes.empty());
 }
 
 TEST_F(PlaylistDocumentTest, RecentSlotsMoveTheOpenedPlaylistToTheFrontOnce) {

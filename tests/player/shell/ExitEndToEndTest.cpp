@@ -12,6 +12,7 @@
 
 #include "platform/keys/KeyTable.h"
 #include "platform/system/FixedText.h"
+#include "player/playlist/PlaylistFormats.h"
 #include "player/settings/SettingsFile.h"
 #include "player/shell/LaunchRequest.h"
 #include "support/MediaGenerator.h"
@@ -143,6 +144,46 @@ TEST_F(ExitEndToEndTest, ASaveThatCannotBeWrittenKeepsTheOldFilesAndStillEndsWit
     EXPECT_NE(log_.find("Kalvor: not saved: The playlist: "), std::string::npos) << log_;
     for (const auto& entry : std::filesystem::directory_iterator(UserFolder()))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// A signal soon after the start, while a large internal.pls is still being read in the
+// background: the exit takes the rows in or leaves the file, never writes the list without
+// them over it. The signal lands when the main window shows, before the rows are in.
+TEST_F(ExitEndToEndTest, AnEarlySignalWhileALargeInternalPlaylistIsReadKeepsEveryRow) {
+    PlayerSettings settings = InstalledSettings();
+    settings.autoLoadLastPlaylist = 1;
+    TempEnvironment::WriteFile(UserFolder() + "/options.cfg",
+                               std::string(reinterpret_cast<const char*>(&settings), sizeof settings));
+    // Paths without a folder are found beside the playlist: a million rows stay small.
+    std::filesystem::copy_file(clip_, UserFolder() + "/a.avi");
+    constexpr int kRows = 1000000;
+    std::string text = "[playlist]\r\n";
+    for (int i = 1; i <= kRows; ++i) text += "File" + std::to_string(i) + "=a.avi\r\n";
+    text += "NumberOfEntries=" + std::to_string(kRows) + "\r\nVersion=2\r\n";
+    const std::string internal = UserFolder() + "/internal.pls";
+    TempEnvironment::WriteFile(internal, text);
+    text = std::string();
+
+    player_.setProcessEnvironment(environment_);
+    player_.start(PlayerProgram(), {});
+    ASSERT_TRUE(player_.waitForStarted(10000));
+    ASSERT_TRUE(qttest::WaitUntil([&] { return WindowShown(xvfb_.Display(), "Kalvor"); }, 60000))
+        << player_.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(player_.processId()), SIGTERM);
+    // A generous bound: the exit may wait for the rows, then writes them all.
+    ASSERT_TRUE(player_.waitForFinished(120000));
+    EXPECT_EQ(player_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(player_.exitCode(), 0) << player_.readAllStandardError().toStdString();
+
+    // As written or as read and written again: every row, resolved or not.
+    const std::vector<MediaEntry> rows = playlistformat::ReadPls(TempEnvironment::ReadFile(internal));
+    ASSERT_EQ(rows.size(), size_t(kRows));
+    for (const MediaEntry& row : rows) {
+        if (row.path != "a.avi" && row.path != UserFolder() + "/a.avi") {
+            ADD_FAILURE() << row.path;
+            break;
+        }
+    }
 }
 
 // A modal dialog runs a loop of its own; the exit closes it, or the player would live on
