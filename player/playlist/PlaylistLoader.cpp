@@ -14,9 +14,9 @@ bool Small(const std::string& path) {
 
 std::optional<MediaEntryLists::Batch> Read(const std::string& path,
                                            const playlistfile::ExistsFunction& exists,
-                                           const std::atomic<bool>* dropped) {
+                                           const std::atomic<bool>* dropped, bool* cut) {
     std::optional<std::vector<MediaEntry>> entries =
-        playlistfile::Load(path, exists, nullptr, dropped);
+        playlistfile::Load(path, exists, nullptr, dropped, cut);
     if (!entries) return std::nullopt;
     return MediaEntryLists::Batch(std::move(*entries));
 }
@@ -34,22 +34,25 @@ void PlaylistLoader::Load(const std::string& path, playlistfile::ExistsFunction 
     Cancel();
     const uint64_t generation = ++generation_;
     if (Small(path)) {
-        done(Read(path, exists, nullptr));
+        bool cut = false;
+        auto entries = Read(path, exists, nullptr, &cut);
+        done(std::move(entries), cut);
         return;
     }
     loading_ = true;
     dropped_ = std::make_shared<std::atomic<bool>>(false);
     pool_.start([this, path, exists, done = std::move(done), generation, dropped = dropped_] {
+        bool cut = false;
         auto entries = std::make_shared<std::optional<MediaEntryLists::Batch>>(
-            Read(path, exists, dropped.get()));
+            Read(path, exists, dropped.get(), &cut));
         if (dropped->load()) return;
         // The destructor cancels and waits for this thread before this object goes.
         QMetaObject::invokeMethod(
             this,
-            [this, done, generation, entries] {
+            [this, done, generation, entries, cut] {
                 if (generation != generation_) return;
                 loading_ = false;
-                done(std::move(*entries));
+                done(std::move(*entries), cut);
             },
             Qt::QueuedConnection);
     });
