@@ -143,10 +143,7 @@ TEST_F(SubtitleJobTest, SubtitlesThatCannotBeReadAreLeftOutWithAWordAndTheJobGoe
                                       .pattern = "black"}));
     const std::string fifo = env_.Path("fifo.srt"), huge = env_.Path("huge.srt");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::string cues;
-    for (int i = 0; cues.size() <= SubtitleTrack::kMaxFileBytes; ++i)
-        cues += std::to_string(i + 1) + "\n00:00:00,000 --> 00:00:02,000\nLIT\n\n";
-    TempEnvironment::WriteFile(huge, cues);
+    ASSERT_TRUE(media::MakeSrtLargerThan(huge, SubtitleTrack::kMaxFileBytes));
     const struct {
         std::string path;
         const char* why;

@@ -395,10 +395,7 @@ TEST_F(KalvorMovieTest, SubtitlesBesideTheFileShowAtTheirTimeAndAFileLoadedByCom
 TEST_F(KalvorMovieTest, SubtitlesThatCannotBeShownAreReportedWithTheReason) {
     const std::string fifo = Media("subs/fifo.srt"), huge = Media("subs/huge.srt");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::string cues;
-    for (int i = 0; cues.size() <= SubtitleTrack::kMaxFileBytes; ++i)
-        cues += std::to_string(i + 1) + "\n00:00:01,000 --> 00:00:02,000\nCue\n\n";
-    TempEnvironment::WriteFile(huge, cues);
+    ASSERT_TRUE(media::MakeSrtLargerThan(huge, SubtitleTrack::kMaxFileBytes));
     const struct {
         std::string path;
         std::string said;  // empty: nothing
