@@ -1,9 +1,9 @@
 #include "engine/FragmentProbe.h"
 
-#include <sys/resource.h>
-
-#include <algorithm>
+#include <optional>
 #include <unordered_map>
+
+#include "platform/system/ResourceLimits.h"
 
 namespace {
 
@@ -12,15 +12,13 @@ constexpr char kReadingItem[] = "file";
 // Descriptors beside the inputs': the graph's own files, sockets and the libraries' threads.
 constexpr rlim_t kOtherDescriptors = 256;
 
-// Every distinct file stays open until the graph is gone: room for them all, as far as the
-// hard limit goes. A file past it is refused when it is read, and says why.
-void MakeRoomFor(size_t files) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
-    const rlim_t needed = rlim_t(files) + kOtherDescriptors;
-    if (limit.rlim_cur >= needed) return;
-    limit.rlim_cur = std::min(needed, limit.rlim_max);
-    setrlimit(RLIMIT_NOFILE, &limit);
+// Every distinct file stays open until the graph is gone: room for them all, or why there is
+// none. Past the limit the libraries would die in the middle of the graph.
+std::optional<std::string> MakeRoomFor(size_t files) {
+    const std::string job = "a job of " + std::to_string(files) + " files";
+    if (auto refusal = resourcelimits::EnsureFileHandles(job, rlim_t(files) + kOtherDescriptors))
+        return "Too few file handles: " + *refusal + ".";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -44,7 +42,11 @@ FragmentFacts ProbeFragments(IPageDriver& pages, WizardState& state,
         fileOf[i] = at->second;
     }
 
-    MakeRoomFor(paths.size());
+    if (const std::optional<std::string> refusal = MakeRoomFor(paths.size())) {
+        FragmentFacts refused;
+        refused.error = *refusal;
+        return refused;
+    }
     std::vector<editing::MediaDetFacts> files(paths.size());
     std::vector<std::shared_ptr<RegularFile>> checked(paths.size());
     std::string error;

@@ -3,12 +3,18 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <cstdio>
 
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/OwnerWindow.h"
 
 void ReportGraphError(uint32_t ownerWindow, const std::string& text) {
     ShowOwnedWarning(ownerWindow, kGraphErrorCaption, text);
+}
+
+void ReportLeftOut(uint32_t ownerWindow, const std::string& text) {
+    std::fprintf(stderr, "korc: %s\n", text.c_str());
+    ReportGraphError(ownerWindow, text);
 }
 
 void ShowOwnedWarning(uint32_t ownerWindow, const std::string& caption, const std::string& text) {

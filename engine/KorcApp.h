@@ -23,6 +23,7 @@ inline constexpr int kExitNoJob = 1;
 inline constexpr int kExitNoRunner = 2;   // no job runner was given
 inline constexpr int kExitJobFailed = 3;  // the job failed; the failure was reported in a box
 inline constexpr int kExitNotBuilt = 4;   // a kind whose graph this build does not have
+inline constexpr int kExitLimits = 5;     // the system's limits leave korc too little to run
 
 class CKORCApp {
 public:

@@ -28,7 +28,13 @@ editing::OverlayRect PlaceLogo(int32_t frameWidth, int32_t frameHeight, int32_t 
 int AddLogoOverlay(editing::Timeline& timeline, const LogoRequest& request, uint32_t ownerWindow) {
     if (request.path.empty()) return 0;
     RegularFile logo(request.path);
-    if (!logo.IsOpen()) return kLogoNotOpened;
+    if (!logo.IsOpen()) {
+        // A FIFO or a device is never read, and the user learns why, as for a damaged file.
+        if (logo.Result() != RegularFile::Status::Absent)
+            ReportLeftOut(ownerWindow,
+                          kLogoLeftOutText + request.path + ": " + logo.Refusal() + ".");
+        return kLogoNotOpened;
+    }
     // A BMP logo reaches its decoder whole only through this parser; without it the probe
     // below says why the logo is not used.
     media::RegisterBmpParse();

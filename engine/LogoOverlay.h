@@ -24,8 +24,10 @@ editing::OverlayRect PlaceLogo(int32_t frameWidth, int32_t frameHeight, int32_t 
                                int32_t logoHeight, int32_t x, int32_t y);
 
 inline constexpr int kLogoNotOpened = -1;
+inline constexpr char kLogoLeftOutText[] = "The logo is left out: ";
 
 // Adds the logo's track to the timeline, above every track added after it. 0 when there is
 // no logo, when the file holds no video (skipped) or after a reported failure; kLogoNotOpened
-// when the file cannot be opened (skipped silently); 1 when the logo was placed.
+// when the file cannot be opened: skipped silently when it is missing, reported when it is
+// no regular file or refuses the open; 1 when the logo was placed.
 int AddLogoOverlay(editing::Timeline& timeline, const LogoRequest& request, uint32_t ownerWindow);

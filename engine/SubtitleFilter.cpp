@@ -71,7 +71,10 @@ std::string Splice(const JobObject& job, const WizardState& state, GstBin* graph
     if (!control) return "The effects element has no control interface.";
     converter = AddFilter(graph, "videoconvert", kSubtitleConverterName, &error);
     if (!converter) return error;
-    PushJobEffectBlock(*control, state.effects, frameRate, job.subtitlesPath);
+    // The job goes on without subtitles it cannot show, as the player plays on without them.
+    const std::string refused =
+        PushJobEffectBlock(*control, state.effects, frameRate, job.subtitlesPath);
+    if (!refused.empty()) ReportLeftOut(state.ownerWindow, kSubtitlesLeftOutText + refused + ".");
 
     media::PadRef effectsIn = GetFreePin(effects.get(), PadDirection::Input);
     media::PadRef effectsOut = GetFreePin(effects.get(), PadDirection::Output);

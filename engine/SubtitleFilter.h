@@ -10,6 +10,8 @@
 
 inline constexpr char kSubtitleConverterName[] = "KRVTColour Space";
 inline constexpr char kEffectsFilterName[] = "KalvorVT";
+// Before the element's reason when the job's subtitle file shows nothing.
+inline constexpr char kSubtitlesLeftOutText[] = "The subtitles are left out: ";
 
 enum class SubtitleInsert {
     Inserted,   // the video runs through the effects element

@@ -19,6 +19,7 @@
 #include "engine/WizardState.h"
 #include "kalvorvt/GstKalvorVT.h"
 #include "platform/media/GstInit.h"
+#include "platform/system/ResourceLimits.h"
 #include "platform/system/SignalWatch.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/ProgramIcons.h"
@@ -57,6 +58,11 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any library starts: under these limits they die in the middle of a job.
+    if (const auto refusal = resourcelimits::EnsureStartLimits("korc")) {
+        std::fprintf(stderr, "korc: %s\n", refusal->c_str());
+        return kExitLimits;
+    }
     session::PreferX11();
     QApplication application(argc, argv);
     QApplication::setApplicationName("korc");

@@ -108,11 +108,11 @@ void PushEffectBlock(IKalvorVT& control, const EffectParams& params, int32_t fil
     control.SetSubtitleMode(2);
 }
 
-void PushJobEffectBlock(IKalvorVT& control, const EffectParams& params, double frameRate,
-                        const std::string& subtitlesPath) {
+std::string PushJobEffectBlock(IKalvorVT& control, const EffectParams& params, double frameRate,
+                               const std::string& subtitlesPath) {
     PushEffectGroups(control, params, 1);
     control.SetSubtitleMode(subtitlesPath.empty() ? 2 : 0);
     control.Apply();
     control.SetFrameRate(frameRate);
-    if (!subtitlesPath.empty()) control.SetSubtitleFile(subtitlesPath);
+    return subtitlesPath.empty() ? std::string() : control.SetSubtitleFile(subtitlesPath);
 }

@@ -21,6 +21,6 @@ void PushEffectBlock(IKalvorVT& control, const EffectParams& params, int32_t fil
                      double frameRate);
 
 // korc's push for a job: the groups with filter mode 1, subtitles shown only when the job
-// names a file, Apply, the frame rate, then that file.
-void PushJobEffectBlock(IKalvorVT& control, const EffectParams& params, double frameRate,
-                        const std::string& subtitlesPath);
+// names a file, Apply, the frame rate, then that file. Empty, or why the file shows nothing.
+std::string PushJobEffectBlock(IKalvorVT& control, const EffectParams& params, double frameRate,
+                               const std::string& subtitlesPath);

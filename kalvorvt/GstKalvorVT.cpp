@@ -44,6 +44,7 @@ struct Values {
     double position = 0.0;
     double frameRate = 0.0;
     std::string subtitleFile;
+    std::string subtitleError;  // why subtitleFile gave no track
     int32_t subtitleMode = 2;
     std::shared_ptr<const SubtitleTrack> track;
     SubtitleClock clock;
@@ -69,6 +70,7 @@ enum ExtraProperty : guint {
     kPropFrameRate,
     kPropSubtitleFile,
     kPropSubtitleMode,
+    kPropSubtitleError,
 };
 
 void TakeStyle(Values& values) {
@@ -313,6 +315,13 @@ static void gst_kalvorvt_class_init(GstKalvorVTClass* klass) {
         object_class, kPropSubtitleMode,
         g_param_spec_int("subtitle-mode", "Subtitle mode", "0 shows the subtitles, 2 hides them", 0,
                          2, 2, flags));
+    g_object_class_install_property(
+        object_class, kPropSubtitleError,
+        g_param_spec_string("subtitle-error", "Subtitle error",
+                            "Why the last subtitle file shows nothing (the path and the reason); "
+                            "empty when it holds cues or none was given",
+                            nullptr,
+                            static_cast<GParamFlags>(G_PARAM_READABLE | G_PARAM_STATIC_STRINGS)));
 
     g_signal_new_class_handler("apply", G_TYPE_FROM_CLASS(klass),
                                static_cast<GSignalFlags>(G_SIGNAL_RUN_LAST | G_SIGNAL_ACTION),
@@ -357,10 +366,11 @@ static void gst_kalvorvt_set_property(GObject* object, guint id, const GValue* v
     GstKalvorVT* self = GST_KALVORVT(object);
     // Read and parsed before the lock is taken: frames keep flowing meanwhile.
     std::shared_ptr<const SubtitleTrack> track;
+    std::string why;
     if (id == kPropSubtitleFile) {
         const char* path = g_value_get_string(value);
-        if (path && *path) track = SubtitleTrack::Load(path);
-        if (path && *path && !track) GST_WARNING_OBJECT(self, "no subtitles in \"%s\"", path);
+        if (path && *path) track = SubtitleTrack::Load(path, &why);
+        if (!why.empty()) GST_WARNING_OBJECT(self, "no subtitles: %s", why.c_str());
     }
     GST_OBJECT_LOCK(self);
     Values& values = *self->values;
@@ -391,6 +401,7 @@ static void gst_kalvorvt_set_property(GObject* object, guint id, const GValue* v
             case kPropSubtitleFile: {
                 const char* path = g_value_get_string(value);
                 values.subtitleFile = path ? path : "";
+                values.subtitleError = std::move(why);
                 values.track = std::move(track);
                 if (values.track) values.subtitleMode = 0;
                 break;
@@ -437,6 +448,9 @@ static void gst_kalvorvt_get_property(GObject* object, guint id, GValue* value, 
                 break;
             case kPropSubtitleMode:
                 g_value_set_int(value, values.subtitleMode);
+                break;
+            case kPropSubtitleError:
+                g_value_set_string(value, values.subtitleError.c_str());
                 break;
             default:
                 G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);

@@ -28,7 +28,8 @@ public:
     virtual void SetZoom(int32_t left, int32_t top, int32_t width, int32_t height, int32_t extra1,
                          int32_t extra2, int32_t active) = 0;
     virtual void SetHueSaturation(int32_t hue, int32_t saturation, int32_t intensity) = 0;
-    virtual void SetSubtitleFile(const std::string& path) = 0;
+    // Empty, or why the file shows nothing (its path and the reason).
+    virtual std::string SetSubtitleFile(const std::string& path) = 0;
     virtual void SetTimeShift(double shift) = 0;
     virtual void SetTimeMultiplier(double multiplier) = 0;
     virtual void SetTextColor(uint8_t red, uint8_t green, uint8_t blue) = 0;

@@ -79,8 +79,13 @@ void CKalvorVTControl::SetZoom(int32_t left, int32_t top, int32_t width, int32_t
 void CKalvorVTControl::SetHueSaturation(int32_t hue, int32_t saturation, int32_t intensity) {
     SetGroup(EffectCode::HueSaturation, {hue, saturation, intensity});
 }
-void CKalvorVTControl::SetSubtitleFile(const std::string& path) {
+std::string CKalvorVTControl::SetSubtitleFile(const std::string& path) {
     SetString("subtitle-file", path);
+    gchar* why = nullptr;
+    g_object_get(element_.get(), "subtitle-error", &why, nullptr);
+    std::string text = why ? why : "";
+    g_free(why);
+    return text;
 }
 void CKalvorVTControl::SetTimeShift(double shift) {
     if (!std::isfinite(shift)) return;

@@ -36,7 +36,7 @@ public:
     void SetZoom(int32_t left, int32_t top, int32_t width, int32_t height, int32_t extra1,
                  int32_t extra2, int32_t active) override;
     void SetHueSaturation(int32_t hue, int32_t saturation, int32_t intensity) override;
-    void SetSubtitleFile(const std::string& path) override;
+    std::string SetSubtitleFile(const std::string& path) override;
     void SetTimeShift(double shift) override;
     void SetTimeMultiplier(double multiplier) override;
     void SetTextColor(uint8_t red, uint8_t green, uint8_t blue) override;

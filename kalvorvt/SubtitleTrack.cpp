@@ -94,11 +94,17 @@ std::string StripTags(std::string_view s) {
 
 }  // namespace
 
-std::shared_ptr<const SubtitleTrack> SubtitleTrack::Load(const std::string& path) {
+std::shared_ptr<const SubtitleTrack> SubtitleTrack::Load(const std::string& path,
+                                                         std::string* why) {
     std::string content;
-    if (RegularFile::ReadWhole(path, kMaxFileBytes, content) != RegularFile::Status::Ok)
+    const RegularFile::Status read = RegularFile::ReadWhole(path, kMaxFileBytes, content, why);
+    if (read != RegularFile::Status::Ok) {
+        if (read == RegularFile::Status::Absent && why) *why = path + ": no such file";
         return nullptr;
-    return Parse(content);
+    }
+    auto track = Parse(content);
+    if (!track && why) *why = path + ": it holds no SRT or MicroDVD subtitles";
+    return track;
 }
 
 std::shared_ptr<const SubtitleTrack> SubtitleTrack::Parse(std::string_view content) {

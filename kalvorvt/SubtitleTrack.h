@@ -2,8 +2,8 @@
 
 // The cues of one subtitle file, read once when the file is handed over. SRT and MicroDVD
 // are told apart by their content, never by the file name; anything else (binary data,
-// files past kMaxFileBytes, anything but a regular file) gives no track at all. A line past
-// kMaxLineBytes loses its own cue only.
+// files past kMaxFileBytes, anything but a regular file) gives no track at all, and Load
+// says why. A line past kMaxLineBytes loses its own cue only.
 
 #include <cstddef>
 #include <memory>
@@ -24,7 +24,10 @@ public:
         std::string text;  // UTF-8, lines separated by '\n', markup removed
     };
 
-    static std::shared_ptr<const SubtitleTrack> Load(const std::string& path);
+    // Nothing, with why (when given) naming the path and the reason, for a file that cannot
+    // be read, is no regular file, is past kMaxFileBytes or holds no cues.
+    static std::shared_ptr<const SubtitleTrack> Load(const std::string& path,
+                                                     std::string* why = nullptr);
     static std::shared_ptr<const SubtitleTrack> Parse(std::string_view content);
 
     // The index of the cue shown at mediaSeconds, or -1. A cue's times are taken as

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/ResourceLimits.h"
 #include "platform/ui/ProgramIcons.h"
 #include "platform/ui/Session.h"
-#include "player/shell/FileHandleLimit.h"
 #include "player/shell/KalvorApp.h"
 
 int main(int argc, char** argv) {
-    if (const auto refusal = filehandles::Ensure()) {
+    if (const auto refusal = resourcelimits::EnsureStartLimits("the player")) {
         std::fprintf(stderr, "Kalvor: %s\n", refusal->c_str());
         return 1;
     }

@@ -504,7 +504,8 @@ int CKalvorMovie::LoadSubtitles(const std::string& path) {
     subtitlePath = path;
     // The push at open leaves subtitles off; a file handed over is meant to be seen.
     sinkBin_.EffectsControl()->SetSubtitleMode(0);
-    sinkBin_.EffectsControl()->SetSubtitleFile(subtitlePath);
+    const std::string refused = sinkBin_.EffectsControl()->SetSubtitleFile(subtitlePath);
+    if (!refused.empty()) host_.ReportProblem(subtitles::kNotShownText + refused);
     return written ? 1 : 0;
 }
 

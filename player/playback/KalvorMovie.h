@@ -130,7 +130,8 @@ public:
     // Loads the first subtitle file beside mediaPath, when there is one.
     int FindSubtitles();
     // Shows the subtitles of path: "sub.txt" names it, then the element reads it. Reports 0
-    // when "sub.txt" could not be written; the subtitles show all the same.
+    // when "sub.txt" could not be written; the subtitles show all the same. A file the
+    // element refuses is reported to the host.
     int LoadSubtitles(const std::string& path);
 
     static bool IsMidiName(const std::string& path);

@@ -8,6 +8,8 @@
 namespace subtitles {
 
 inline constexpr char kHandOverName[] = "sub.txt";
+// Before the element's reason when a file handed over shows nothing.
+inline constexpr char kNotShownText[] = "Subtitles not shown: ";
 
 // The subtitle file beside mediaPath: among the regular files named like the media file
 // with another extension ("film.avi" -> "film.*", "film" -> "film.*"), the first by name

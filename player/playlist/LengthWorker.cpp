@@ -1,7 +1,9 @@
 #include "player/playlist/LengthWorker.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <system_error>
 
 #include "player/playlist/MediaLength.h"
 
@@ -32,15 +34,39 @@ LengthWorker::LengthMaker LengthWorker::MediaFiles(int timeoutMs) {
 uint64_t LengthWorker::Ask(std::string path, Answer answer) {
     const uint64_t ticket = ++lastTicket_;
     answers_.emplace(ticket, std::move(answer));
+    std::vector<uint64_t> failed;
+    std::string why;
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(Job{ticket, std::move(path)});
         // One more thread while no thread is free, up to the bound.
         if (idle_ == 0 && static_cast<int>(threads_.size()) < threadCount_)
-            threads_.emplace_back([this] { Run(); });
+            StartThread(failed, why);
     }
     wake_.notify_one();
+    if (!failed.empty() && !saidNoThread_) {
+        std::fprintf(stderr, "Kalvor: no lengths are probed for now: %s\n", why.c_str());
+        saidNoThread_ = true;
+    }
+    // The process goes on without lengths; the answers still come later, as they always do.
+    for (const uint64_t lost : failed) {
+        QMetaObject::invokeMethod(
+            this, [this, lost] { Deliver(lost, 0.0); }, Qt::QueuedConnection);
+    }
     return ticket;
+}
+
+void LengthWorker::StartThread(std::vector<uint64_t>& failed, std::string& why) {
+    try {
+        threads_.push_back(starter_([this] { Run(); }));
+        saidNoThread_ = false;
+        return;
+    } catch (const std::system_error& error) {
+        if (!threads_.empty()) return;  // the threads there answer in time
+        why = std::string("a thread cannot be made (") + error.what() + ")";
+    }
+    for (const Job& job : jobs_) failed.push_back(job.ticket);
+    jobs_.clear();
 }
 
 void LengthWorker::Cancel(uint64_t ticket) {

@@ -24,6 +24,9 @@ public:
     using LengthFunction = std::function<double(const std::string&)>;
     using LengthMaker = std::function<LengthFunction()>;
     using Answer = std::function<void(double seconds)>;
+    // Starts a thread running body, as std::thread does: std::system_error when the system
+    // cannot make one.
+    using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
 
     static constexpr int kThreads = 4;
 
@@ -37,7 +40,11 @@ public:
     static LengthMaker MediaFiles(int timeoutMs);
 
     // Queues path; answer runs later on this object's thread. Returns the question's ticket.
+    // While no thread can be made and none runs, the questions waiting are answered "none"
+    // and the reason is said on standard error.
     uint64_t Ask(std::string path, Answer answer);
+    // Tests stand in for the system when it cannot make a thread.
+    void SetThreadStarter(ThreadStarter starter) { starter_ = std::move(starter); }
     // The question's answer will not run; not probed when no thread took it yet.
     void Cancel(uint64_t ticket);
     // Asked and neither answered nor cancelled.
@@ -50,8 +57,15 @@ private:
     };
     void Run();
     void Deliver(uint64_t ticket, double seconds);
+    // Another thread for the questions. When none can be made and none runs, the questions
+    // are taken out into failed, and why says so.
+    void StartThread(std::vector<uint64_t>& failed, std::string& why);
 
     LengthMaker maker_;
+    ThreadStarter starter_ = [](std::function<void()> body) {
+        return std::thread(std::move(body));
+    };
+    bool saidNoThread_ = false;  // user-interface thread: said once until a thread starts
     int threadCount_;
     uint64_t lastTicket_ = 0;
     std::unordered_map<uint64_t, Answer> answers_;  // user-interface thread only

@@ -43,8 +43,8 @@ void PlaylistDocument::Load(const std::string& given, bool rememberFolder, Done 
     const uint64_t since = entries_.LastId();
     const uint64_t clears = entries_.Clears();
     loader_.Load(path, exists_,
-                 [this, path, rememberFolder, since, clears,
-                  done = std::move(done)](std::optional<MediaEntryLists::Batch> batch) {
+                 [this, path, rememberFolder, since, clears, done = std::move(done)](
+                     std::optional<MediaEntryLists::Batch> batch, bool cut) {
                      owner_.ShowBusyStatus("");
                      if (path == internalPath_) unreadInternal_.reset();
                      // Emptied meanwhile (Remove All, dropped files): the user wanted another list.
@@ -57,6 +57,11 @@ void PlaylistDocument::Load(const std::string& given, bool rememberFolder, Done 
                      owner_.ClearFilter();  // typed while a large file was read
                      entries_.ShowMaster();
                      loader_.Free(entries_.Adopt(std::move(*batch), since));
+                     if (cut) {
+                         // The user must not take the list for the whole file.
+                         ShowMessage(owner_.DialogOwner(), kCaption, playlistfile::CutText(path),
+                                     MessageIcon::Warning);
+                     }
                      if (done) done(true);
                  });
     if (loader_.Loading()) {

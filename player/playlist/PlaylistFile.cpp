@@ -27,7 +27,8 @@ std::optional<std::string> ReadBytes(const std::string& path, std::string* error
 }
 
 std::optional<std::vector<MediaEntry>> Load(const std::string& path, const ExistsFunction& exists,
-                                            std::string* error, const std::atomic<bool>* stop) {
+                                            std::string* error, const std::atomic<bool>* stop,
+                                            bool* cut) {
     const std::optional<std::string> bytes = ReadBytes(path, error);
     if (!bytes) return std::nullopt;
     const bool m3u = playlistformat::HasM3uHeader(*bytes);
@@ -37,10 +38,12 @@ std::optional<std::vector<MediaEntry>> Load(const std::string& path, const Exist
         return std::nullopt;
     }
     std::vector<MediaEntry> written;
-    if (m3u) written = playlistformat::ReadM3u(*bytes);
+    if (m3u) written = playlistformat::ReadM3u(*bytes, cut);
     if (pls) {
-        std::vector<MediaEntry> more = playlistformat::ReadPls(*bytes);
-        more.resize(std::min(more.size(), playlistformat::kMaxEntries - written.size()));
+        std::vector<MediaEntry> more = playlistformat::ReadPls(*bytes, cut);
+        const size_t room = playlistformat::kMaxEntries - written.size();
+        if (more.size() > room && cut) *cut = true;
+        more.resize(std::min(more.size(), room));
         written.insert(written.end(), std::make_move_iterator(more.begin()),
                        std::make_move_iterator(more.end()));
     }
@@ -61,6 +64,12 @@ std::optional<std::vector<MediaEntry>> Load(const std::string& path, const Exist
     written.resize(kept);
     written.shrink_to_fit();
     return written;
+}
+
+std::string CutText(const std::string& path) {
+    const std::string most = std::to_string(playlistformat::kMaxEntries);
+    return "The playlist " + path + " holds more than " + most + " entries; only its first " +
+           most + " were loaded.";
 }
 
 bool Save(const std::string& path, playlistformat::Kind kind,

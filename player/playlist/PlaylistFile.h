@@ -27,10 +27,15 @@ std::optional<std::string> ReadBytes(const std::string& path, std::string* error
 
 // The entries of a playlist file, paths resolved, entries that cannot be found left out.
 // Nothing when the file cannot be read or has neither header: that is no playlist, nor when
-// stop (when given) is set while the paths are resolved.
+// stop (when given) is set while the paths are resolved. cut (when given) is set when the
+// file holds more than kMaxEntries entries and only the first were read.
 std::optional<std::vector<MediaEntry>> Load(const std::string& path, const ExistsFunction& exists,
                                             std::string* error = nullptr,
-                                            const std::atomic<bool>* stop = nullptr);
+                                            const std::atomic<bool>* stop = nullptr,
+                                            bool* cut = nullptr);
+
+// What the user is told when Load set cut.
+std::string CutText(const std::string& path);
 
 // Writes entries in the given format, atomically; false with the reason in error.
 bool Save(const std::string& path, playlistformat::Kind kind,

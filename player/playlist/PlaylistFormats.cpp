@@ -68,9 +68,38 @@ MediaEntry Clamped(std::string path, double begin, double end) {
     return entry;
 }
 
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A relative path with a line break has no address; a zero byte ends every path.
 bool Writable(const MediaEntry& entry) {
-    return !entry.path.empty() &&
-           entry.path.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
+    return !entry.path.empty() && entry.path.find('\0') == std::string::npos &&
+           (entry.path.front() == '/' || !HasLineBreak(entry.path));
+}
+
+// The path as one line: with a line break in it, a file:// address with '%', CR and LF
+// escaped, which PathOfLine turns back into the same path.
+std::string PathLine(const std::string& path) {
+    if (!HasLineBreak(path)) return path;
+    std::string line = "file://";
+    for (const char c : path) {
+        if (c != '%' && c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        line += {'%', kHex[uint8_t(c) >> 4], kHex[uint8_t(c) & 15]};
+    }
+    return line;
+}
+
+// A title shown by other players: a line break there would start a line of its own.
+std::string TitleLine(std::string_view name) {
+    std::string title(name);
+    for (char& c : title)
+        if (c == '\r' || c == '\n') c = ' ';
+    return title;
 }
 
 int HexDigit(char c) {
@@ -110,8 +139,7 @@ std::optional<PlsKey> ParsePlsKey(std::string_view line) {
         const std::string_view rest = line.substr(word.size());
         uint32_t number = 0;
         const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
-        if (error != std::errc() || end == rest.data() || number == 0 || number > kMaxEntries)
-            return std::nullopt;
+        if (error != std::errc() || end == rest.data() || number == 0) return std::nullopt;
         const size_t used = size_t(end - rest.data());
         if (used >= rest.size() || rest[used] != '=') return std::nullopt;
         return PlsKey{word, number, rest.substr(used + 1)};
@@ -156,7 +184,7 @@ struct Range {
 
 }  // namespace
 
-std::vector<MediaEntry> ReadM3u(std::string_view data) {
+std::vector<MediaEntry> ReadM3u(std::string_view data, bool* cut) {
     std::vector<MediaEntry> entries;
     if (!HasM3uHeader(data)) return entries;
     Range range;  // tag lines belong to the next path line
@@ -170,16 +198,21 @@ std::vector<MediaEntry> ReadM3u(std::string_view data) {
             return true;
         }
         if (!overlong) {
-            if (std::optional<std::string> path = PathOfLine(line))
+            if (std::optional<std::string> path = PathOfLine(line)) {
+                if (entries.size() == kMaxEntries) {
+                    if (cut) *cut = true;
+                    return false;
+                }
                 entries.push_back(range.Entry(std::move(*path)));
+            }
         }
         range = Range{};
-        return entries.size() < kMaxEntries;
+        return true;
     });
     return entries;
 }
 
-std::vector<MediaEntry> ReadPls(std::string_view data) {
+std::vector<MediaEntry> ReadPls(std::string_view data, bool* cut) {
     std::vector<MediaEntry> entries;
     if (!HasPlsHeader(data)) return entries;
     struct Block {
@@ -211,12 +244,16 @@ std::vector<MediaEntry> ReadPls(std::string_view data) {
         if (dense.size() + ahead.size() >= kMaxEntries) return nullptr;
         return &ahead.emplace(n, Block{}).first->second;
     };
+    bool fileLeftOut = false;  // a File key found no room
     ForEachLine(data, [&](std::string_view line, bool overlong) {
         if (overlong) return true;
         const std::optional<PlsKey> key = ParsePlsKey(line);
         if (!key) return true;
-        Block* block = blockOf(key->number);
-        if (!block) return true;
+        Block* block = key->number <= kMaxEntries ? blockOf(key->number) : nullptr;
+        if (!block) {
+            fileLeftOut = fileLeftOut || key->word == "File";
+            return true;
+        }
         if (key->word == "File" && !block->hasPath) {
             block->hasPath = true;
             block->path = key->value;
@@ -239,6 +276,8 @@ std::vector<MediaEntry> ReadPls(std::string_view data) {
         if (std::optional<std::string> path = PathOfLine(block->path))
             entries.push_back(block->range.Entry(std::move(*path)));
     }
+    // Only a full list was cut: behind a gap in the numbers nothing would have loaded.
+    if (cut && fileLeftOut && entries.size() == kMaxEntries) *cut = true;
     return entries;
 }
 
@@ -251,9 +290,9 @@ std::string WriteM3u(const std::vector<MediaEntry>& entries) {
             text += std::string(kBeginTag) + FormatSeconds(entry.begin) + "\r\n";
             text += std::string(kEndTag) + FormatSeconds(entry.end) + "\r\n";
             text += std::string(kInfoTag) + WholeSeconds(entry.end) + "," +
-                    std::string(NameOf(entry.path)) + "\r\n";
+                    TitleLine(NameOf(entry.path)) + "\r\n";
         }
-        text += entry.path + "\r\n";
+        text += PathLine(entry.path) + "\r\n";
     }
     return text;
 }
@@ -265,10 +304,10 @@ std::string WritePls(const std::vector<MediaEntry>& entries) {
         if (!Writable(raw)) continue;
         const MediaEntry entry = Writing(raw);
         const std::string number = std::to_string(++n);
-        text += "File" + number + "=" + entry.path + "\r\n";
+        text += "File" + number + "=" + PathLine(entry.path) + "\r\n";
         if (HasRange(entry.end)) {
             if (entry.path.find('/') != std::string::npos)
-                text += "Title" + number + "=" + std::string(NameOf(entry.path)) + "\r\n";
+                text += "Title" + number + "=" + TitleLine(NameOf(entry.path)) + "\r\n";
             text += "Length" + number + "=" + WholeSeconds(entry.end) + "\r\n";
             text += "B" + number + "=" + FormatSeconds(entry.begin) + "\r\n";
             text += "E" + number + "=" + FormatSeconds(entry.end) + "\r\n";

@@ -30,12 +30,14 @@ bool HasM3uHeader(std::string_view data);
 bool HasPlsHeader(std::string_view data);
 
 // Entries with the path as written; begin and end clamped to what a row can hold (begin a
-// finite value >= 0, end > 0, -1 or -2; an end of 0 reads as -1, "not probed").
-std::vector<MediaEntry> ReadM3u(std::string_view data);
-std::vector<MediaEntry> ReadPls(std::string_view data);
+// finite value >= 0, end > 0, -1 or -2; an end of 0 reads as -1, "not probed"). Entries past
+// kMaxEntries are left out, and cut (when given) says so.
+std::vector<MediaEntry> ReadM3u(std::string_view data, bool* cut = nullptr);
+std::vector<MediaEntry> ReadPls(std::string_view data, bool* cut = nullptr);
 
-// The whole file. Entries whose path holds a line break or a zero byte, or is empty, cannot
-// be written as a line and are left out.
+// The whole file. A path holding a line break is written as a file:// address, which the
+// readers take back as the same path. Only a path that names no file (empty, or relative with
+// a line break, which no address can carry) is left out.
 std::string WriteM3u(const std::vector<MediaEntry>& entries);
 std::string WritePls(const std::vector<MediaEntry>& entries);
 

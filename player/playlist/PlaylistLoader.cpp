@@ -16,9 +16,9 @@ bool Small(const std::string& path) {
 
 std::optional<MediaEntryLists::Batch> Read(const std::string& path,
                                            const playlistfile::ExistsFunction& exists,
-                                           const std::atomic<bool>* dropped) {
+                                           const std::atomic<bool>* dropped, bool* cut) {
     std::optional<std::vector<MediaEntry>> entries =
-        playlistfile::Load(path, exists, nullptr, dropped);
+        playlistfile::Load(path, exists, nullptr, dropped, cut);
     if (!entries) return std::nullopt;
     return MediaEntryLists::Batch(std::move(*entries));
 }
@@ -36,7 +36,9 @@ void PlaylistLoader::Load(const std::string& path, playlistfile::ExistsFunction 
     Cancel();
     const uint64_t generation = ++generation_;
     if (Small(path)) {
-        done(Read(path, exists, nullptr));
+        bool cut = false;
+        auto entries = Read(path, exists, nullptr, &cut);
+        done(std::move(entries), cut);
         return;
     }
     loading_ = true;
@@ -44,7 +46,7 @@ void PlaylistLoader::Load(const std::string& path, playlistfile::ExistsFunction 
     answer_ = std::make_shared<Answer>();
     dropped_ = std::make_shared<std::atomic<bool>>(false);
     pool_.start([this, path, exists, generation, answer = answer_, dropped = dropped_] {
-        *answer = Read(path, exists, dropped.get());
+        answer->entries = Read(path, exists, dropped.get(), &answer->cut);
         if (dropped->load()) return;
         // The destructor cancels and waits for this thread before this object goes.
         QMetaObject::invokeMethod(
@@ -62,7 +64,7 @@ void PlaylistLoader::Deliver() {
     const Done done = std::move(done_);
     const std::shared_ptr<Answer> answer = std::move(answer_);
     dropped_.reset();
-    done(std::move(*answer));
+    done(std::move(answer->entries), answer->cut);
 }
 
 bool PlaylistLoader::Finish(std::chrono::milliseconds bound) {

@@ -23,8 +23,9 @@ class PlaylistLoader : public QObject {
 public:
     // Files up to this size are read in place: a few thousand entries, a few milliseconds.
     static constexpr size_t kInPlaceBytes = 256 * 1024;
-    // The entries, or nothing when the file cannot be read or is no playlist.
-    using Done = std::function<void(std::optional<MediaEntryLists::Batch>)>;
+    // The entries, or nothing when the file cannot be read or is no playlist; cut when the
+    // file held more entries than the player reads.
+    using Done = std::function<void(std::optional<MediaEntryLists::Batch>, bool cut)>;
 
     explicit PlaylistLoader(QObject* parent = nullptr);
     // The load under way is dropped; waits for its thread to notice.
@@ -42,7 +43,10 @@ public:
     void Free(MediaEntryLists::Batch entries);
 
 private:
-    using Answer = std::optional<MediaEntryLists::Batch>;
+    struct Answer {
+        std::optional<MediaEntryLists::Batch> entries;
+        bool cut = false;
+    };
     void Deliver();
 
     QThreadPool pool_;

@@ -1,8 +1,28 @@
 #include "player/settings/SettingsFile.h"
 
+#include <sys/stat.h>
+
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Paths.h"
 #include "platform/system/RegularFile.h"
+
+namespace {
+
+// Whether a name holds something other than a regular file, behind any links.
+bool HoldsNonRegular(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+std::string RefusedText(const std::string& path, const std::string& why) {
+    std::string text = "The options in " + path + " were not read: " + why +
+                       ".\nThe installed options are used for this run.";
+    if (HoldsNonRegular(path))
+        return text + "\nThe file is left as it is, so the options of this run are not saved.";
+    return text + "\nThe options of this run will be saved in its place.";
+}
+
+}  // namespace
 
 SettingsLoadResult LoadSettings(const std::string& userFolder, const std::string& programFolder,
                                 PlayerSettings& settings) {
@@ -15,7 +35,12 @@ SettingsLoadResult LoadSettings(const std::string& userFolder, const std::string
         // A FIFO under the name is refused, not waited on: it would hold up the start (and
         // the instance lock with it). A longer file gives its first record.
         RegularFile file(path);
-        if (!file.IsOpen()) continue;
+        if (!file.IsOpen()) {
+            // Passed over without a word, the user's own options would seem lost.
+            if (source == SettingsSource::User && file.Result() != RegularFile::Status::Absent)
+                result.userCopyRefused = RefusedText(path, file.Refusal());
+            continue;
+        }
         PlayerSettings record = InstalledSettings();
         const size_t got = file.Read(&record, sizeof record);
         ClampSettings(record);
@@ -34,5 +59,10 @@ bool SaveSettings(const PlayerSettings& image, const std::string& userFolder, st
         if (error) *error = "cannot create " + userFolder;
         return false;
     }
-    return atomicfile::Write(paths::Join(userFolder, kOptionsFileName), &image, sizeof image, error);
+    const std::string path = paths::Join(userFolder, kOptionsFileName);
+    if (HoldsNonRegular(path)) {
+        if (error) *error = path + " is not a regular file; it is left as it is";
+        return false;
+    }
+    return atomicfile::Write(path, &image, sizeof image, error);
 }

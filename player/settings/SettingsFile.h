@@ -17,6 +17,9 @@ struct SettingsLoadResult {
     SettingsSource source = SettingsSource::Absent;
     std::string path;
     size_t bytesRead = 0;  // a short file's missing tail keeps the installed defaults
+    // What the user is told when a copy in userFolder was there but passed over: why, and
+    // what becomes of it. Empty when it was read or there was none.
+    std::string userCopyRefused;
 };
 
 // Reads options.cfg from userFolder, else from programFolder, over the installed defaults,
@@ -27,5 +30,7 @@ SettingsLoadResult LoadSettings(const std::string& userFolder, const std::string
                                 PlayerSettings& settings);
 
 // Writes image as options.cfg in userFolder, creating the folder; false leaves the old file.
+// Something there that is no regular file (a FIFO, a link to a device) is the user's and is
+// never replaced: that is a failure too.
 bool SaveSettings(const PlayerSettings& image, const std::string& userFolder,
                   std::string* error = nullptr);

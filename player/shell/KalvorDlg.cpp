@@ -106,6 +106,8 @@ bool CKalvorDlg::OnInitDialog() {
 
 bool CKalvorDlg::ReadOptions() {
     const SettingsLoadResult loaded = LoadSettings(m_folders.userConfig, m_folders.program, m_settings);
+    if (!loaded.userCopyRefused.empty())
+        ShowMessage(this, kTitle, loaded.userCopyRefused, MessageIcon::Warning);
     if (loaded.source == SettingsSource::Absent) {
         ShowMessage(this, kTitle, kOptionsAbsentText, MessageIcon::Warning);
         return false;

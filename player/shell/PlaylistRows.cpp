@@ -1,5 +1,7 @@
 #include "player/shell/PlaylistRows.h"
 
+#include <cstdio>
+
 #include "player/playlist/PlaylistFile.h"
 #include "player/settings/PlayerSettings.h"
 
@@ -29,7 +31,9 @@ void PlaylistRows::ReplaceWith(const std::vector<std::string>& paths) {
 }
 
 void PlaylistRows::OpenPlaylist(const std::string& path, std::function<void(bool)> done) {
-    const auto loaded = playlistfile::Load(path, playlistfile::PathExists);
+    bool cut = false;
+    const auto loaded = playlistfile::Load(path, playlistfile::PathExists, nullptr, nullptr, &cut);
+    if (cut) std::fprintf(stderr, "Kalvor: %s\n", playlistfile::CutText(path).c_str());
     if (!loaded) {
         if (done) done(false);
         return;

@@ -3,11 +3,14 @@
 // for it.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <QProcess>
 #include <string>
 #include <vector>
 
 #include "KorcProcess.h"
+#include "engine/KorcApp.h"
 #include "support/MediaGenerator.h"
 #include "support/TempEnvironment.h"
 
@@ -32,6 +35,57 @@ TEST_F(HugeJobTest, FiveThousandFragmentsReachTheFirstPage) {
         for (const char* said : {"korc:", "Kalvor:", "Warning:"})
             EXPECT_EQ(run.errors.find(said), std::string::npos) << run.errors;
         EXPECT_FALSE(TempEnvironment::Exists(env_.Path("merged.avi")));
+    }
+}
+
+// Under a few dozen file handles or a small address space the libraries under korc die in the
+// middle of a job; korc says so before it reads the job, and ends with a code of its own. A
+// job that needs more handles than may be open is refused before it reads its files. Under
+// an address-space limit that leaves room, the job runs.
+TEST_F(HugeJobTest, LimitsTooLowForKorcOrTheJobAreRefusedWithTheirReason) {
+    const std::string a = env_.Path("a.avi"), b = env_.Path("b.avi");
+    ASSERT_TRUE(media::MakeAvi(a, {.seconds = 1.0, .width = 64, .height = 48}));
+    ASSERT_TRUE(media::MakeAvi(b, {.seconds = 1.0, .width = 64, .height = 48}));
+    const std::string job = env_.Path("KORCP.SPF"), script = env_.Path("pages.script");
+    TempEnvironment::WriteFile(job, JobBytes(JobKind::MergeVideo, {{a, 0, 1}, {b, 0, 1}}));
+    TempEnvironment::WriteFile(script, "name merged\nforward\nrow 0\nforward\nrow 0\nforward\n");
+    struct Case {
+        int resource;
+        rlim_t limit;
+        int exitCode;
+        std::string said;  // empty: the job writes its output
+    };
+    const Case cases[] = {
+        {RLIMIT_NOFILE, 16, kExitLimits,
+         "korc: only 16 file handles may be open (ulimit -n), and 16 at the most; korc needs 128"},
+        {RLIMIT_NOFILE, 32, kExitLimits, "korc: only 32 file handles may be open"},
+        {RLIMIT_NOFILE, 200, kExitJobFailed,
+         "Kalvor: Too few file handles: only 200 file handles may be open (ulimit -n), and 200 at "
+         "the most; a job of 2 files needs 258."},
+        {RLIMIT_AS, rlim_t(512) << 20, kExitLimits,
+         "korc: only 524288 KiB of address space may be used (ulimit -v), and 524288 KiB at the "
+         "most; korc needs 1048576 KiB"},
+        {RLIMIT_AS, rlim_t(1200000) << 10, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        std::remove(env_.Path("merged.avi").c_str());
+        QProcess korc;
+        korc.setChildProcessModifier([c] {
+            const rlimit limit{c.limit, c.limit};
+            setrlimit(c.resource, &limit);
+        });
+        StartKorc(korc, job, script);
+        ASSERT_TRUE(korc.waitForFinished(120000));
+        const std::string errors = korc.readAllStandardError().toStdString();
+        EXPECT_EQ(korc.exitStatus(), QProcess::NormalExit) << errors;
+        EXPECT_EQ(korc.exitCode(), c.exitCode) << errors;
+        if (c.said.empty()) {
+            EXPECT_EQ(KorcMessages(errors), "");
+        } else {
+            EXPECT_EQ(KorcMessages(errors).rfind(c.said, 0), 0u) << errors;
+        }
+        EXPECT_EQ(TempEnvironment::Exists(env_.Path("merged.avi")), c.said.empty());
     }
 }
 

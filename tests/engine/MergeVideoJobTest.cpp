@@ -234,11 +234,14 @@ TEST_F(MergeVideoJobTest, TheLogoShowsAtItsPlaceAndAnUnusableLogoLeavesTheJobWit
     BmpBytes orange{.width = 64, .height = 48};
     for (int i = 0; i < 64 * 48; ++i) orange.pixels.insert(orange.pixels.end(), {0x00, 0x80, 0xff});
     TempEnvironment::WriteFile(bitmap, orange.Build());
+    const std::string fifo = env_.Path("logo.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* what;
         Logo logo;
         int left, top, width, height;  // where the logo is, when it shows
         double until;                  // seconds it shows for
+        std::string said;              // the job's message; empty: none
     };
     const Case cases[] = {
         {"picture at the top right", {picture, 1000, 0}, 256, 0, 64, 48, 3.0},
@@ -249,13 +252,34 @@ TEST_F(MergeVideoJobTest, TheLogoShowsAtItsPlaceAndAnUnusableLogoLeavesTheJobWit
         {"wider than the frame", {wide, 1000, 1000}, -40, 70, 400, 100, 3.0},
         {"missing file", {env_.Path("none.png"), 0, 0}, 0, 0, 64, 48, 0.0},
         {"a sound file", {sound, 0, 0}, 0, 0, 64, 48, 0.0},
+        // Never read, and not dropped without a word.
+        {"a FIFO",
+         {fifo, 0, 0},
+         0,
+         0,
+         64,
+         48,
+         0.0,
+         "The logo is left out: " + fifo + ": not a regular file."},
+        {"a device",
+         {"/dev/zero", 0, 0},
+         0,
+         0,
+         64,
+         48,
+         0.0,
+         "The logo is left out: /dev/zero: not a regular file."},
     };
     for (const Case& c : cases) {
         messages_.shown.clear();
         std::remove(env_.Path("logo.avi").c_str());
         ASSERT_EQ(Run({{a, 0, 1}, {b, 0, 2}}, Script("logo", 0), c.logo), JobEnd::Done)
             << c.what << ": " << (messages_.shown.empty() ? "" : messages_.shown[0].text);
-        EXPECT_TRUE(messages_.shown.empty()) << c.what << ": " << messages_.shown[0].text;
+        std::vector<std::string> said;
+        for (const auto& message : messages_.shown) said.push_back(message.text);
+        EXPECT_EQ(said,
+                  c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said})
+            << c.what;
         for (double at : {0.5, 2.5}) {
             const DecodedFrame frame = DecodeFrameAt(env_.Path("logo.avi"), at);
             ASSERT_TRUE(frame.Valid()) << c.what;

@@ -3,6 +3,7 @@
 // however fast or slowly the job runs.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "engine/JobObject.h"
 #include "engine/MergeVideoJob.h"
 #include "engine/MixJob.h"
+#include "kalvorvt/SubtitleTrack.h"
 #include "support/MediaGenerator.h"
 #include "support/TempEnvironment.h"
 
@@ -38,12 +40,13 @@ std::vector<int> LitFrames(const std::string& path) {
 class SubtitleJobTest : public TempFolderTest {
 protected:
     JobEnd Run(JobKind kind, const std::vector<InputFragment>& fragments,
-               const std::vector<std::string>& script, int holdMs) {
+               const std::vector<std::string>& script, int holdMs,
+               const std::string& subtitles = {}) {
         JobObject job;
         job.paths[0] = fragments.back().path;
         job.start = fragments.back().start;
         job.end = fragments.back().end;
-        job.subtitlesPath = env_.Path("film.srt");
+        job.subtitlesPath = subtitles.empty() ? env_.Path("film.srt") : subtitles;
         WizardState state;
         state.jobKind = static_cast<int32_t>(kind);
         state.effects = DefaultEffectParams();
@@ -126,6 +129,43 @@ TEST_F(SubtitleJobTest, ACueLightsExactlyTheFramesOfItsSpanInEveryVideoJobAtAnyS
             }
             std::remove(env_.Path("out.avi").c_str());
         }
+    }
+}
+
+// A subtitle file the element will not read leaves the job's pictures bare, and says so once:
+// on standard error and in the job's box.
+TEST_F(SubtitleJobTest, SubtitlesThatCannotBeReadAreLeftOutWithAWordAndTheJobGoesOn) {
+    const std::string film = env_.Path("film.avi");
+    ASSERT_TRUE(media::MakeAvi(film, {.seconds = 2.0,
+                                      .width = 160,
+                                      .height = 120,
+                                      .framesPerSecond = kRate,
+                                      .pattern = "black"}));
+    const std::string fifo = env_.Path("fifo.srt"), huge = env_.Path("huge.srt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(media::MakeSrtLargerThan(huge, SubtitleTrack::kMaxFileBytes));
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {huge, "larger than 4194304 bytes"},
+    };
+    for (const auto& c : cases) {
+        messages_.shown.clear();
+        testing::internal::CaptureStderr();
+        const JobEnd end = Run(JobKind::ExtractVideo, {{film, 0, 2}},
+                               {"name out", "click 211", "forward", "forward"}, 0, c.path);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(end, JobEnd::Done) << c.path;
+        const std::string said = "The subtitles are left out: " + c.path + ": " + c.why + ".";
+        ASSERT_EQ(messages_.shown.size(), 1u) << c.path;
+        EXPECT_EQ(messages_.shown[0].text, said);
+        EXPECT_NE(errors.find("korc: " + said + "\n"), std::string::npos) << errors;
+        EXPECT_EQ(DecodedPictures(env_.Path("out.avi"), 160, 120).size(), size_t(2 * kRate));
+        EXPECT_TRUE(LitFrames(env_.Path("out.avi")).empty()) << c.path;
+        std::remove(env_.Path("out.avi").c_str());
     }
 }
 

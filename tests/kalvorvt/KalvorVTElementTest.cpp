@@ -264,7 +264,9 @@ TEST_F(KalvorVTSubtitles, ModeTwoHidesFontsWaitForApplyAndABinaryFileShowsNothin
 
     std::string binary(4096, '\0');
     for (size_t i = 0; i < binary.size(); ++i) binary[i] = char(i * 31 + 7);
-    frames.Control().SetSubtitleFile(Write("film.srt", binary));
+    const std::string film = Write("film.srt", binary);
+    EXPECT_NE(frames.Control().SetSubtitleFile(film).find(film + ": it holds no SRT"),
+              std::string::npos);
     bool same = false;
     EXPECT_FALSE(frames.TextBandChanged(frames.Push(4, 90, nullptr, &same), 90));
     EXPECT_TRUE(same);
@@ -321,13 +323,15 @@ TEST_F(KalvorVTSubtitles, ASubtitleFileThatIsAFifoIsRefusedAtOnceAndFramesFlowOn
     Frames frames(320, 240);
     frames.Control().SetSubtitleFile(Write("cues.srt", "1\n00:00:00,000 --> 00:00:09,000\nHi\n"));
     ASSERT_TRUE(frames.TextBandChanged(frames.Push(0, 90), 90));
-    auto set = std::async(std::launch::async, [&] { frames.Control().SetSubtitleFile(fifo); });
+    auto set =
+        std::async(std::launch::async, [&] { return frames.Control().SetSubtitleFile(fifo); });
     if (set.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
         const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // lets open() return
         if (writer >= 0) ::close(writer);
         set.wait();
         FAIL() << "setting a FIFO as the subtitle file blocked";
     }
+    EXPECT_EQ(set.get(), fifo + ": not a regular file");  // said, not dropped
     bool same = false;
     EXPECT_FALSE(frames.TextBandChanged(frames.Push(1, 90, nullptr, &same), 90));
     EXPECT_TRUE(same);  // nothing left to draw: the buffer passes through

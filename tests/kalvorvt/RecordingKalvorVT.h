@@ -40,7 +40,10 @@ public:
     void SetImageCorrection(I a, I b) override { Add(__func__, a, b); }
     void SetZoom(I l, I t, I w, I h, I e, I f, I a) override { Add(__func__, l, t, w, h, e, f, a); }
     void SetHueSaturation(I h, I s, I i) override { Add(__func__, h, s, i); }
-    void SetSubtitleFile(const std::string& p) override { Add(__func__, p); }
+    std::string SetSubtitleFile(const std::string& p) override {
+        Add(__func__, p);
+        return {};
+    }
     void SetTimeShift(double v) override { Add(__func__, v); }
     void SetTimeMultiplier(double v) override { Add(__func__, v); }
     void SetTextColor(uint8_t r, uint8_t g, uint8_t b) override { Add(__func__, +r, +g, +b); }

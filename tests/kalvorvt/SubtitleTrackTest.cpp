@@ -116,7 +116,7 @@ TEST(SubtitleTrack, AnOverLongLineLosesItsOwnCueOnly) {
     }
 }
 
-TEST(SubtitleTrack, LoadReadsRegularFilesOnlyAndNeverWaitsOnOne) {
+TEST(SubtitleTrack, LoadReadsRegularFilesOnlyNeverWaitsOnOneAndSaysWhyNot) {
     TempEnvironment env;
     TempEnvironment::WriteFile(env.Path("film.srt"), kSrt);
     ASSERT_EQ(::mkfifo(env.Path("fifo.srt").c_str(), 0600), 0);
@@ -124,17 +124,24 @@ TEST(SubtitleTrack, LoadReadsRegularFilesOnlyAndNeverWaitsOnOne) {
     std::string huge;
     while (huge.size() <= SubtitleTrack::kMaxFileBytes) huge += "{1}{2}a\n";
     TempEnvironment::WriteFile(env.Path("huge.sub"), huge);
+    TempEnvironment::WriteFile(env.Path("notes.txt"), "Just some notes\n");
     const struct {
         std::string path;
-        bool loads;
+        const char* why;  // after the path; empty when it loads
     } cases[] = {
-        {env.Path("film.srt"), true},    {env.Path("fifo.srt"), false},  // would block in open()
-        {env.Path("folder.srt"), false}, {"/dev/zero", false},           // would never end
-        {env.Path("huge.sub"), false},   {env.Path("missing.srt"), false},
+        {env.Path("film.srt"), ""},
+        {env.Path("fifo.srt"), ": not a regular file"},  // would block in open()
+        {env.Path("folder.srt"), ": not a regular file"},
+        {"/dev/zero", ": not a regular file"},  // would never end
+        {env.Path("huge.sub"), ": larger than 4194304 bytes"},
+        {env.Path("missing.srt"), ": no such file"},
+        {env.Path("notes.txt"), ": it holds no SRT or MicroDVD subtitles"},
     };
     for (const auto& c : cases) {
-        const auto track = SubtitleTrack::Load(c.path);
-        EXPECT_EQ(track != nullptr, c.loads) << c.path;
+        std::string why;
+        const auto track = SubtitleTrack::Load(c.path, &why);
+        EXPECT_EQ(track != nullptr, !*c.why) << c.path;
+        EXPECT_EQ(why, *c.why ? c.path + c.why : "") << c.path;
         if (track) {
             EXPECT_EQ(track->Cues().size(), 2u) << c.path;
         }

@@ -154,6 +154,16 @@ bool MakePicture(const std::string& path, int width, int height, PictureFormat f
     return saved || Fail(error, "cannot write " + path);
 }
 
+bool MakeSrtLargerThan(const std::string& path, size_t minBytes, std::string* error) {
+    std::string cues;
+    for (int n = 1; cues.size() <= minBytes; ++n)
+        cues += std::to_string(n) + "\n00:00:00,000 --> 00:00:02,000\nCUE\n\n";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file && std::fwrite(cues.data(), 1, cues.size(), file) == cues.size();
+    if (file && std::fclose(file) != 0) return Fail(error, "cannot write " + path);
+    return written || Fail(error, "cannot write " + path);
+}
+
 bool RunFfmpeg(const std::vector<std::string>& arguments, std::string* output, std::string* error) {
     QStringList list = {"-nostdin", "-loglevel", "error", "-y"};
     for (const std::string& argument : arguments) list << QString::fromStdString(argument);

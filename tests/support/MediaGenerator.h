@@ -53,6 +53,10 @@ bool MakeMp3(const std::string& path, const AudioSpec& spec, std::string* error 
 bool MakePicture(const std::string& path, int width, int height, PictureFormat format,
                  std::string* error = nullptr);
 
+// An SRT file of numbered cues, each "CUE" from 0 to 2 seconds, until it holds more than
+// minBytes: a file past a reader's bound whose every line is well formed.
+bool MakeSrtLargerThan(const std::string& path, size_t minBytes, std::string* error = nullptr);
+
 // Runs ffmpeg on the arguments, quietly and overwriting; its standard output goes to output
 // when given. False (with what ffmpeg said) when it fails.
 bool RunFfmpeg(const std::vector<std::string>& arguments, std::string* output = nullptr,

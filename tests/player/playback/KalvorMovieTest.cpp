@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "kalvorvt/SubtitleTrack.h"
 #include "platform/media/BusEvent.h"
 #include "platform/media/GstRef.h"
 #include "player/playback/AudioOutput.h"
@@ -388,6 +389,32 @@ TEST_F(KalvorMovieTest, SubtitlesBesideTheFileShowAtTheirTimeAndAFileLoadedByCom
     movie_->LoadSubtitles(Media("noise.bin"));
     g_object_get(movie_->EffectsFilter(), "subtitle-mode", &mode, nullptr);
     EXPECT_EQ(mode, 0);
+}
+
+// What the element refuses to read is said, as a file that cannot be played is.
+TEST_F(KalvorMovieTest, SubtitlesThatCannotBeShownAreReportedWithTheReason) {
+    const std::string fifo = Media("subs/fifo.srt"), huge = Media("subs/huge.srt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(media::MakeSrtLargerThan(huge, SubtitleTrack::kMaxFileBytes));
+    const struct {
+        std::string path;
+        std::string said;  // empty: nothing
+    } cases[] = {
+        {Media("subs/other.srt"), ""},
+        {fifo, ": not a regular file"},
+        {"/dev/zero", ": not a regular file"},
+        {huge, ": larger than 4194304 bytes"},
+        {Media("noise.bin"), ": it holds no SRT or MicroDVD subtitles"},
+    };
+    ASSERT_EQ(Open(Media("subs/film.avi")), 1);
+    for (const auto& c : cases) {
+        host_.problems.clear();
+        movie_->LoadSubtitles(c.path);
+        const std::vector<std::string> expected =
+            c.said.empty() ? std::vector<std::string>{}
+                           : std::vector<std::string>{"Subtitles not shown: " + c.path + c.said};
+        EXPECT_EQ(host_.problems, expected) << c.path;
+    }
 }
 
 TEST_F(KalvorMovieTest, AnEffectEditedWhilePausedShowsOnThePausedPicture) {

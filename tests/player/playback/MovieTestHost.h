@@ -8,6 +8,7 @@
 #include <QThread>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "player/playback/MovieHost.h"
 #include "player/playback/SinkFactory.h"
@@ -21,6 +22,7 @@ public:
     bool enabled = true;
     bool endOnMainThread = false;
     int enableCalls = 0, rangeTimerStops = 0, endsOfMedia = 0;
+    std::vector<std::string> problems;  // what the user was told
 
     PlayerSettings& Settings() override { return settings; }
     void EnableMainWindow(bool enable) override {
@@ -32,6 +34,7 @@ public:
         ++endsOfMedia;
         endOnMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
     }
+    void ReportProblem(const std::string& text) override { problems.push_back(text); }
 };
 
 // Sinks that run against the clock like the real ones; nobody pulls most samples, so the

@@ -9,6 +9,9 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "player/playlist/DurationProber.h"
 #include "player/playlist/MediaEntryLists.h"
@@ -57,6 +60,53 @@ TEST_F(DurationProberTest, GeneratedMediaGetTheirLengthsAndWhatIsNoMediaGetsNone
     EXPECT_EQ(End(5), -1.0);  // out of view
     EXPECT_FALSE(entries_.Pending(5));
     EXPECT_EQ(End(6), 7.0);
+}
+
+// Under a tight address-space limit the system may refuse a thread: the questions then get
+// "no length", the process goes on, and a thread that can be made later answers again.
+TEST(LengthWorkerThreads, AThreadThatCannotBeMadeFailsItsQuestionsNotTheProcess) {
+    std::atomic<int> probed{0};
+    LengthWorker worker(
+        [&](const std::string&) {
+            ++probed;
+            return 4.0;
+        },
+        2);
+    int made = 0;
+    bool refuse = true;
+    worker.SetThreadStarter([&](std::function<void()> body) {
+        if (refuse || made == 1) {
+            throw std::system_error(EAGAIN, std::generic_category(), "thread");
+        }
+        ++made;
+        return std::thread(std::move(body));
+    });
+    std::vector<std::string> answers;
+    auto ask = [&](const std::string& path) {
+        worker.Ask(path, [&answers, path](double s) {
+            answers.push_back(path + "=" + std::to_string(int(s)));
+        });
+    };
+    testing::internal::CaptureStderr();
+    ask("a");
+    ask("b");
+    EXPECT_TRUE(answers.empty());  // answered later, on this thread, as ever
+    ASSERT_TRUE(qttest::WaitUntil([&] { return worker.Pending() == 0; }));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answers, (std::vector<std::string>{"a=0", "b=0"}));
+    EXPECT_EQ(probed, 0);
+    EXPECT_EQ(said.rfind("Kalvor: no lengths are probed for now: a thread cannot be made (", 0), 0u)
+        << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1);  // said once
+
+    // One thread can be made, a second cannot: the first answers every question.
+    refuse = false;
+    answers.clear();
+    for (const char* path : {"c", "d", "e"}) ask(path);
+    ASSERT_TRUE(qttest::WaitUntil([&] { return worker.Pending() == 0; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"c=4", "d=4", "e=4"}));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(probed, 3);
 }
 
 TEST_F(DurationProberTest, AnswersFollowTheirEntryThroughSortsFiltersAndRemovals) {

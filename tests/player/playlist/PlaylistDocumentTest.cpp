@@ -144,11 +144,15 @@ TEST_F(PlaylistDocumentTest, SavesWriteEveryMasterEntryWhileFilteredAndReadBackT
     Add("a b.avi", 0, -1);
     Add("sub/ü.mp3", 0, -1);
     Add("c.ogg", 0, -1);
+    TempEnvironment::WriteFile(media_ + "two\nlines.avi", "x");  // a name a file may have
+    Add("two\nlines.avi", 0, 12);
     playlistfilter::ApplyText(entries_, "ü");
     entries_.SetBegin(0, 1.25);  // a range set while filtering
     entries_.SetEnd(0, 30.0);
-    const std::vector<MediaEntry> all = {
-        {media_ + "a b.avi", 0, -1}, {media_ + "sub/ü.mp3", 1.25, 30.0}, {media_ + "c.ogg", 0, -1}};
+    const std::vector<MediaEntry> all = {{media_ + "a b.avi", 0, -1},
+                                         {media_ + "sub/ü.mp3", 1.25, 30.0},
+                                         {media_ + "c.ogg", 0, -1},
+                                         {media_ + "two\nlines.avi", 0, 12}};
     for (const char* name : {"out.M3U", "out.pls"}) {
         ASSERT_TRUE(document_.SavePlaylist(media_ + name)) << name;
         MediaEntryLists loaded;
@@ -276,7 +280,8 @@ TEST_F(PlaylistDocumentTest, ASaveWhileProbesRunWritesThemUnprobedSoTheyGetTheir
 
 // A playlist of a million entries is read on a worker: the window's loop goes on (a ping
 // posted as the load starts is answered while it is still under way), rows added meanwhile
-// stay behind the file's, and a list emptied meanwhile keeps the file out.
+// stay behind the file's, and a list emptied meanwhile keeps the file out. Entries past the
+// million are left out, and the user is told.
 TEST_F(PlaylistDocumentTest, AMillionEntryPlaylistLoadsWhileTheWindowAnswersPings) {
     XCListCtrl list;
     list.SetOwner(kPlaylistMode, nullptr);
@@ -287,7 +292,7 @@ TEST_F(PlaylistDocumentTest, AMillionEntryPlaylistLoadsWhileTheWindowAnswersPing
     document.SetExistsFunction([](const std::string&) { return true; });
     constexpr int kEntries = 1000000;
     std::string text = "#EXTM3U\n";
-    for (int i = 0; i < kEntries; ++i) text += "/m/" + std::to_string(i) + ".avi\n";
+    for (int i = 0; i < kEntries + 500; ++i) text += "/m/" + std::to_string(i) + ".avi\n";
     const std::string path = media_ + "million.m3u";
     TempEnvironment::WriteFile(path, text);
     text = std::string();
@@ -307,8 +312,12 @@ TEST_F(PlaylistDocumentTest, AMillionEntryPlaylistLoadsWhileTheWindowAnswersPing
     ASSERT_EQ(rows.Count(), kEntries + 1);
     EXPECT_EQ(rows.Entry(0).path, "/m/0.avi");
     EXPECT_EQ(rows.Entry(kEntries).path, "/m/added.avi");
+    EXPECT_EQ(rows.Entry(kEntries - 1).path, "/m/999999.avi");
     EXPECT_EQ(document.CurrentPlaylistPath(), path);
     EXPECT_EQ(Recent()[0], path);
+    EXPECT_EQ(owner_.boxes, (std::vector<std::string>{"The playlist " + path +
+                                                      " holds more than 1000000 entries; only "
+                                                      "its first 1000000 were loaded."}));
 
     loaded.reset();
     document.LoadPlaylist(path, [&](bool answer) { loaded = answer; });

@@ -29,6 +29,9 @@ TEST(PlaylistFormats, BothFormatsGiveBackPathsAndRangesAsWrittenWithCrLfLines) {
         {"/media/no length.ogg", 0.0, -2.0},            // probed, no length
         {"/media/a=b/B1=E1 #EXTE:5.wav", 90.05, 3600.0},
         {" leading and trailing blanks ", 0.25, 7200.5},
+        // A file may be named so; its row must survive a save.
+        {"/media/two\nlines.avi", 5.0, 60.0},
+        {"/media/cr\r\nlf at 100%.avi", 0.0, -1.0},
     };
     for (Kind kind : {Kind::M3u, Kind::Pls}) {
         const std::string text = Write(kind, entries);
@@ -39,23 +42,48 @@ TEST(PlaylistFormats, BothFormatsGiveBackPathsAndRangesAsWrittenWithCrLfLines) {
     }
 }
 
+// More entries than the player reads: the first ones load and the caller learns of the rest.
+TEST(PlaylistFormats, PastTheBoundTheRestIsLeftOutAndSaidSo) {
+    const size_t most = playlistformat::kMaxEntries;
+    for (Kind kind : {Kind::M3u, Kind::Pls}) {
+        for (const size_t count : {most, most + 1}) {
+            std::string text = kind == Kind::M3u ? "#EXTM3U\n" : "[playlist]\n";
+            for (size_t n = 1; n <= count; ++n) {
+                if (kind == Kind::Pls) text += "File" + std::to_string(n) + "=";
+                text += "/m/" + std::to_string(n) + "\n";
+            }
+            bool cut = false;
+            const Entries read = kind == Kind::M3u ? playlistformat::ReadM3u(text, &cut)
+                                                   : playlistformat::ReadPls(text, &cut);
+            EXPECT_EQ(cut, count > most) << count;
+            ASSERT_EQ(read.size(), most) << count;
+            EXPECT_EQ(read.back().path, "/m/" + std::to_string(most));
+        }
+    }
+}
+
 TEST(PlaylistFormats, WrittenLinesFollowTheFormatsLineForLine) {
     // A path holding a zero byte would be read back as another file: it is not written.
+    // A line break goes as an address, and the title shows a blank for it.
     const Entries entries = {{"/m/a.avi", 12.5, 60.0},
                              {"/m/b.avi", 0.0, -1.0},
                              {std::string("/m/x\0/y.avi", 11), 0.0, -1.0},
-                             {"c.avi", 0.0, -2.0}};
+                             {"c.avi", 0.0, -2.0},
+                             {"/m/d\n%.avi", 0.0, 9.0}};
     EXPECT_EQ(playlistformat::WriteM3u(entries),
               "#EXTM3U\r\n"
               "#EXTB:12.500000\r\n#EXTE:60.000000\r\n#EXTINF:60,a.avi\r\n/m/a.avi\r\n"
               "/m/b.avi\r\n"
-              "#EXTB:0.000000\r\n#EXTE:-2.000000\r\n#EXTINF:-2,\r\nc.avi\r\n");
+              "#EXTB:0.000000\r\n#EXTE:-2.000000\r\n#EXTINF:-2,\r\nc.avi\r\n"
+              "#EXTB:0.000000\r\n#EXTE:9.000000\r\n#EXTINF:9,d %.avi\r\nfile:///m/d%0A%25.avi\r\n");
     EXPECT_EQ(playlistformat::WritePls(entries),
               "[playlist]\r\n"
               "File1=/m/a.avi\r\nTitle1=a.avi\r\nLength1=60\r\nB1=12.500000\r\nE1=60.000000\r\n"
               "File2=/m/b.avi\r\n"
               "File3=c.avi\r\nLength3=-2\r\nB3=0.000000\r\nE3=-2.000000\r\n"
-              "NumberOfEntries=3\r\nVersion=2\r\n");
+              "File4=file:///m/d%0A%25.avi\r\nTitle4=d %.avi\r\nLength4=9\r\nB4=0.000000\r\n"
+              "E4=9.000000\r\n"
+              "NumberOfEntries=4\r\nVersion=2\r\n");
 }
 
 TEST(PlaylistFormats, RangeNumbersAreWrittenAndReadWithoutTheLocale) {

@@ -162,9 +162,9 @@ TEST_F(SettingsFileTest, SpecialFilesAreRefusedWithoutWaiting) {
         if (c.installedFile) TempEnvironment::WriteFile(ProgramFile(), record);
 
         auto loaded = std::async(std::launch::async, [&] {
-            PlayerSettings s;
-            return LoadSettings(UserFolder(), ProgramFolder(), s).source;
-        });
+                          PlayerSettings s;
+                          return LoadSettings(UserFolder(), ProgramFolder(), s);
+                      }).share();
         if (loaded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
             ADD_FAILURE() << "the reader waits on a FIFO";
             for (int i = 0; i < 100 && loaded.wait_for(std::chrono::milliseconds(50)) !=
@@ -173,13 +173,29 @@ TEST_F(SettingsFileTest, SpecialFilesAreRefusedWithoutWaiting) {
                     close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
             }
         }
-        EXPECT_EQ(loaded.get(), c.expected);
+        EXPECT_EQ(loaded.get().source, c.expected);
+        // The user's FIFO is said, and is still there after a save.
+        EXPECT_EQ(loaded.get().userCopyRefused.empty(), !c.fifoAsUser);
+        if (c.fifoAsUser) {
+            EXPECT_FALSE(SaveSettings(InstalledSettings(), UserFolder()));
+            EXPECT_TRUE(std::filesystem::is_fifo(UserFile()));
+        }
     }
-    // A device behind a link is no settings file either.
+    // A device behind a link is no settings file either, and the link stays.
     std::filesystem::remove(UserFile());
     std::filesystem::create_symlink("/dev/zero", UserFile());
     PlayerSettings s;
-    EXPECT_EQ(LoadSettings(UserFolder(), ProgramFolder(), s).source, SettingsSource::Absent);
+    const SettingsLoadResult result = LoadSettings(UserFolder(), ProgramFolder(), s);
+    EXPECT_EQ(result.source, SettingsSource::Absent);
+    EXPECT_EQ(result.userCopyRefused,
+              "The options in " + UserFile() +
+                  " were not read: not a regular file.\nThe installed options are used for this "
+                  "run.\nThe file is left as it is, so the options of this run are not saved.");
+    std::string error;
+    EXPECT_FALSE(SaveSettings(s, UserFolder(), &error));
+    EXPECT_EQ(error, UserFile() + " is not a regular file; it is left as it is");
+    EXPECT_TRUE(std::filesystem::is_symlink(UserFile()));
+    EXPECT_EQ(std::filesystem::read_symlink(UserFile()), "/dev/zero");
 }
 
 TEST_F(SettingsFileTest, AShortFileLiesOverTheInstalledDefaultsAndALongOneIsCut) {

@@ -3,6 +3,7 @@
 // placement, and dragging the window with its docked windows.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -1179,6 +1180,38 @@ TEST_F(KalvorDlgTest, AnExitThatCannotSaveSaysSoInABoxUnlessASignalEndedThePlaye
         EXPECT_EQ(text.rfind("The changes of this run could not be saved.", 0), 0u) << text;
         EXPECT_NE(text.find("The settings: cannot create " + Folders().userConfig), std::string::npos) << text;
         EXPECT_NE(text.find("The playlist: cannot create " + Folders().userConfig), std::string::npos) << text;
+    }
+}
+
+// The user's options.cfg that is a FIFO or a link to a device is not read: the user learns it
+// at start, and at exit that it was left as it is rather than replaced by a fresh file.
+TEST_F(KalvorDlgTest, AUserOptionsFileThatIsNoRegularFileIsSaidAtStartAndLeftAtExit) {
+    InstallOptions(InstalledSettings());
+    const std::string user = Folders().userConfig + "/options.cfg";
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo);
+        sink_.shown.clear();
+        std::filesystem::create_directories(Folders().userConfig);
+        std::filesystem::remove(user);
+        if (fifo) {
+            ASSERT_EQ(mkfifo(user.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink("/dev/zero", user);
+        }
+        CKalvorParent parent(Folders());
+        EXPECT_EQ(Run(parent, [&](CKalvorDlg& d) { d.ExitPlayer(); }), 0);
+        ASSERT_EQ(sink_.shown.size(), 2u);
+        EXPECT_EQ(sink_.shown[0].text,
+                  "The options in " + user +
+                      " were not read: not a regular file.\nThe installed options are used for "
+                      "this run.\nThe file is left as it is, so the options of this run are not "
+                      "saved.");
+        EXPECT_NE(sink_.shown[1].text.find("The settings: " + user +
+                                           " is not a regular file; it is left as it is"),
+                  std::string::npos)
+            << sink_.shown[1].text;
+        EXPECT_EQ(std::filesystem::is_fifo(user), fifo);
+        EXPECT_EQ(std::filesystem::is_symlink(user), !fifo);
     }
 }
 

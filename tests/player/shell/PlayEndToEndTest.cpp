@@ -4,9 +4,9 @@
 // from its graph to stderr when KALVOR_TRACE_POSITION is set.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QProcess>
-
 #include <map>
 #include <string>
 
@@ -66,9 +66,9 @@ protected:
             timeoutMs);
     }
 
-    std::string MakeClip(const std::string& name) {
+    std::string MakeClip(const std::string& name, double seconds = 8.0) {
         media::AviSpec spec;
-        spec.seconds = 8.0;
+        spec.seconds = seconds;
         spec.audio = media::AudioCodec::None;  // no test may need a sound card
         const std::string path = env_.Path(name);
         std::string error;
@@ -110,6 +110,39 @@ TEST_F(PlayEndToEndTest, AFileOnTheCommandLinePlaysAndASecondStartHandsItsFileOv
             return last_.first == other;
         }));
     EXPECT_EQ(player_.state(), QProcess::Running);
+}
+
+// Under an address-space limit every thread's own malloc arena once ran the player out of it
+// while its playlist's lengths were probed: a probe's thread could not be made and the
+// library crashed. A limit with room plays the playlist; one without it is refused at once.
+TEST_F(PlayEndToEndTest, UnderAnAddressSpaceLimitAPlaylistPlaysOrThePlayerSaysWhyNot) {
+    std::string list = "#EXTM3U\n";
+    for (int i = 0; i < 6; ++i) list += MakeClip("clip" + std::to_string(i) + ".avi", 2.0) + "\n";
+    TempEnvironment::WriteFile(env_.Path("list.m3u"), list);
+    const std::string first = env_.Path("clip0.avi");
+    for (const rlim_t kib : {1200000, 512 * 1024}) {
+        SCOPED_TRACE(kib);
+        player_.setProcessEnvironment(environment_);
+        player_.setChildProcessModifier([kib] {
+            const rlimit limit{kib << 10, kib << 10};
+            setrlimit(RLIMIT_AS, &limit);
+        });
+        player_.start(PlayerProgram(), {QString::fromStdString(env_.Path("list.m3u"))});
+        ASSERT_TRUE(player_.waitForStarted(10000));
+        if (kib < 1024 * 1024) {
+            ASSERT_TRUE(player_.waitForFinished(20000));
+            EXPECT_EQ(player_.exitCode(), 1);
+            EXPECT_EQ(player_.readAllStandardError().toStdString(),
+                      "Kalvor: only 524288 KiB of address space may be used (ulimit -v), and "
+                      "524288 KiB at the most; the player needs 1048576 KiB\n");
+            continue;
+        }
+        ASSERT_TRUE(PlaysPast(first, 1.0)) << log_;
+        EXPECT_EQ(player_.state(), QProcess::Running) << log_;
+        player_.kill();
+        player_.waitForFinished(5000);
+        EXPECT_EQ(log_.find("failed to create thread"), std::string::npos) << log_;
+    }
 }
 
 }  // namespace
