@@ -202,9 +202,9 @@ TEST_F(HandOverTest, AFifoAsTheUsersOptionsFileCountsAsUnreadable) {
     }
 }
 
-// With the installed copy to fall back on the player runs, and its save at exit puts a real
-// file in the FIFO's place; what a killed save left is cleared at the start.
-TEST_F(HandOverTest, AFifoAsTheUsersOptionsFileIsReplacedByTheNextSave) {
+// With the installed copy to fall back on the player runs, says why the user's file was not
+// read, and leaves the FIFO in its place at exit; what a killed save left is cleared at the start.
+TEST_F(HandOverTest, AFifoAsTheUsersOptionsFileIsSaidAndKeptAndLeftoversAreCleared) {
     const std::string folder = env_.ConfigHome() + "/Kalvor";
     std::filesystem::create_directories(folder);
     ASSERT_EQ(mkfifo((folder + "/options.cfg").c_str(), 0600), 0);
@@ -217,8 +217,12 @@ TEST_F(HandOverTest, AFifoAsTheUsersOptionsFileIsReplacedByTheNextSave) {
     Xvfb xvfb;
     QProcess player;
     ASSERT_TRUE(StartOnX(player, xvfb, 1024)) << player.readAllStandardError().toStdString();
-    EXPECT_EQ(CloseOnX(player, xvfb), 0) << player.readAllStandardError().toStdString();
-    EXPECT_EQ(SavedSettings().seekStepSeconds, InstalledSettings().seekStepSeconds);
+    EXPECT_EQ(CloseOnX(player, xvfb), 0);
+    const QByteArray said = player.readAllStandardError();
+    EXPECT_TRUE(said.contains("were not read")) << said.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::lstat((folder + "/options.cfg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_FALSE(TempEnvironment::Exists(folder + "/.options.cfg.4194999-3.tmp"));
     EXPECT_TRUE(TempEnvironment::Exists(folder + "/.options.cfg.4194998-0.tmp"));
     EXPECT_FALSE(TempEnvironment::Exists(folder + "/.internal.pls.4194999-1.tmp"));
