@@ -63,7 +63,9 @@ std::string FindBeside(const std::string& mediaPath) {
         if (stat((folder + name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
             return folder + name;
     }
-    return {};
+    // Only a FIFO, a device or a folder under a subtitle's name: given on, its load refuses
+    // it with the reason, where passing it over would leave the user guessing.
+    return candidates.empty() ? std::string() : folder + candidates.front();
 }
 
 bool WriteHandOver(const std::string& subtitlePath, std::string* error) {

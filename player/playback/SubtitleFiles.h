@@ -13,8 +13,9 @@ inline constexpr char kNotShownText[] = "Subtitles not shown: ";
 
 // The subtitle file beside mediaPath: among the regular files named like the media file
 // with another extension ("film.avi" -> "film.*", "film" -> "film.*"), the first by name
-// whose extension the effects element reads (srt, sub, txt in any case). Empty when there
-// is none or the path has no folder.
+// whose extension the effects element reads (srt, sub, txt in any case); when none of them
+// is a regular file, the first of them, for its load to refuse with the reason. Empty when
+// there is none or the path has no folder.
 std::string FindBeside(const std::string& mediaPath);
 
 // True for a name whose last extension is one the effects element reads.

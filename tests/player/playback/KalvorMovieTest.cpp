@@ -4,6 +4,8 @@
 
 #include <gst/app/gstappsink.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
@@ -415,6 +417,16 @@ TEST_F(KalvorMovieTest, SubtitlesThatCannotBeShownAreReportedWithTheReason) {
                            : std::vector<std::string>{"Subtitles not shown: " + c.path + c.said};
         EXPECT_EQ(host_.problems, expected) << c.path;
     }
+
+    // A FIFO beside the media file, under its name, is said at the open too.
+    const std::string lone = Media("subs/lone.avi"), loneFifo = Media("subs/lone.srt");
+    std::filesystem::copy_file(Media("subs/film.avi"), lone);
+    ASSERT_EQ(mkfifo(loneFifo.c_str(), 0600), 0);
+    host_.settings.autoLoadSubtitles = 1;
+    host_.problems.clear();
+    ASSERT_EQ(Open(lone), 1);
+    EXPECT_EQ(host_.problems,
+              std::vector<std::string>{"Subtitles not shown: " + loneFifo + ": not a regular file"});
 }
 
 TEST_F(KalvorMovieTest, AnEffectEditedWhilePausedShowsOnThePausedPicture) {

@@ -15,13 +15,14 @@ namespace {
 
 class SubtitleFilesTest : public TempFolderTest {
 protected:
-    // A fresh folder holding the named files; a name ending in '/' is a folder.
+    // A fresh folder holding the named files; a name ending in '/' is a folder, in '|' a FIFO.
     std::string Folder(const std::vector<std::string>& names) {
         const std::string folder = env_.Path("f" + std::to_string(++folders_));
         mkdir(folder.c_str(), 0755);
         for (const std::string& name : names) {
             const std::string path = folder + "/" + name;
             if (name.back() == '/') mkdir(path.c_str(), 0755);
+            else if (name.back() == '|') mkfifo(path.substr(0, path.size() - 1).c_str(), 0600);
             else TempEnvironment::WriteFile(path, "1\n00:00:01,000 --> 00:00:02,000\nx\n");
         }
         return folder;
@@ -41,6 +42,9 @@ TEST_F(SubtitleFilesTest, FindsTheFirstSubtitleByNameBesideTheMediaFile) {
         {{"film.avi", "film.en.srt", "film.fr.srt"}, "film.avi", "film.en.srt"},
         {{"film.avi", "other.srt", "films.srt", "Film.srt"}, "film.avi", ""},
         {{"film.avi", "film.srt/", "film.txt"}, "film.avi", "film.txt"},  // a folder is no file
+        {{"film.avi", "film.srt|", "film.txt"}, "film.avi", "film.txt"},
+        // Nothing regular: the first is given on, for its load to say why it shows nothing.
+        {{"film.avi", "film.srt|", "film.sub/"}, "film.avi", "film.srt"},
         {{"film.srt"}, "film.srt", ""},  // the media file itself is never its subtitle
     };
     for (const auto& c : cases) {
