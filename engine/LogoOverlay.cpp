@@ -1,5 +1,7 @@
 #include "engine/LogoOverlay.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -34,6 +36,14 @@ int AddLogoOverlay(editing::Timeline& timeline, const LogoRequest& request, uint
             ReportLeftOut(ownerWindow,
                           kLogoLeftOutText + request.path + ": " + logo.Refusal() + ".");
         return kLogoNotOpened;
+    }
+    // A lying BMP header would get no better word from the probe than a missing plug-in.
+    uint8_t head[64];
+    const ssize_t got = ::pread(logo.Descriptor(), head, sizeof head, 0);
+    if (const std::string fault = media::BmpSizeFault(head, got > 0 ? size_t(got) : 0, logo.Size());
+        !fault.empty()) {
+        ReportLeftOut(ownerWindow, kLogoLeftOutText + request.path + ": its " + fault + ".");
+        return 0;
     }
     // A BMP logo reaches its decoder whole only through this parser; without it the probe
     // below says why the logo is not used.

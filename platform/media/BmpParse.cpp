@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "platform/media/GstInit.h"
 
@@ -61,8 +62,10 @@ GstFlowReturn HandleFrame(GstBaseParse* parse, GstBaseParseFrame* frame, gint* s
     }
     const uint32_t length = Le32(map.data + 2);
     const bool os2 = Le32(map.data + 14) == 12;
-    const int64_t width = os2 ? Le16(map.data + 18) : int32_t(Le32(map.data + 18));
-    const int64_t height = os2 ? Le16(map.data + 20) : int32_t(Le32(map.data + 22));
+    const int64_t width =
+        os2 ? int64_t(Le16(map.data + 18)) : int64_t(int32_t(Le32(map.data + 18)));
+    const int64_t height =
+        os2 ? int64_t(Le16(map.data + 20)) : int64_t(int32_t(Le32(map.data + 22)));
     gst_buffer_unmap(frame->buffer, &map);
 
     // A header that does not say the length leaves the picture to the end of the stream.
@@ -74,6 +77,17 @@ GstFlowReturn HandleFrame(GstBaseParse* parse, GstBaseParseFrame* frame, gint* s
     gst_base_parse_set_min_frame_size(parse, kHeadBytes);
     // A file cut short goes on as it is: the decoder says whether it holds a picture.
     const gsize size = known && have >= length ? length : have;
+    GstMapInfo head;
+    std::string fault;
+    if (gst_buffer_map(frame->buffer, &head, GST_MAP_READ)) {
+        fault = media::BmpSizeFault(head.data, head.size, size);
+        gst_buffer_unmap(frame->buffer, &head);
+    }
+    if (!fault.empty()) {
+        // A decoder handed such a header fails with a reason that names no fault of the file.
+        GST_ELEMENT_ERROR(parse, STREAM, DECODE, ("The picture's %s.", fault.c_str()), (nullptr));
+        return GST_FLOW_ERROR;
+    }
     // Rows stored top-down have a negative height.
     TellSize(KALVOR_BMP_PARSE(parse), gint(std::min<int64_t>(width, INT_MAX)),
              gint(std::min<int64_t>(std::llabs(height), INT_MAX)));
@@ -114,6 +128,27 @@ bool RegisterBmpParse() {
     if (!factory) return false;
     gst_object_unref(factory);
     return true;
+}
+
+std::string BmpSizeFault(const uint8_t* head, size_t headBytes, uint64_t fileBytes) {
+    if (headBytes < 26 || head[0] != 'B' || head[1] != 'M') return {};
+    const uint32_t header = Le32(head + 14);
+    const bool os2 = header == 12;
+    if (!os2 && (header < 40 || headBytes < 34)) return {};
+    const int64_t width = os2 ? int64_t(Le16(head + 18)) : int64_t(int32_t(Le32(head + 18)));
+    const int64_t height = os2 ? int64_t(Le16(head + 20)) : int64_t(int32_t(Le32(head + 22)));
+    const uint32_t bits = Le16(head + (os2 ? 24 : 28));
+    const uint32_t compression = os2 ? 0 : Le32(head + 30);
+    // Bit fields (3 and 6) keep plain rows; run lengths, JPEG and PNG have no fixed length.
+    if ((compression != 0 && compression != 3 && compression != 6) || bits == 0 || bits > 32)
+        return {};
+    const uint64_t stride = (uint64_t(std::llabs(width)) * bits + 31) / 32 * 4;
+    uint64_t rows = 0;
+    const bool fits = !__builtin_mul_overflow(stride, uint64_t(std::llabs(height)), &rows) &&
+                      rows <= UINT64_MAX - Le32(head + 10) && rows + Le32(head + 10) <= fileBytes;
+    if (fits) return {};
+    return "header says " + std::to_string(std::llabs(width)) + " x " +
+           std::to_string(std::llabs(height)) + " pixels, more than the file holds";
 }
 
 }  // namespace media

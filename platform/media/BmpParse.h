@@ -6,6 +6,10 @@
 
 #include <gst/base/gstbaseparse.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 G_BEGIN_DECLS
 
 #define KALVOR_TYPE_BMP_PARSE (kalvor_bmp_parse_get_type())
@@ -20,5 +24,10 @@ inline constexpr char kBmpParseFactory[] = "kalvorbmpparse";
 // Registers the parser inside this program, once, so that the decoding bins plug it before
 // the decoder; false when the factory is not available.
 bool RegisterBmpParse();
+
+// What is wrong with an uncompressed BMP whose header asks for more pixel rows than the
+// file's fileBytes hold ("header says W x H pixels, more than the file holds"); empty when
+// they fit, or the head is no BMP header or a compressed picture's.
+std::string BmpSizeFault(const uint8_t* head, size_t headBytes, uint64_t fileBytes);
 
 }  // namespace media

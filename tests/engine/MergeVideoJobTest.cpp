@@ -234,6 +234,11 @@ TEST_F(MergeVideoJobTest, TheLogoShowsAtItsPlaceAndAnUnusableLogoLeavesTheJobWit
     BmpBytes orange{.width = 64, .height = 48};
     for (int i = 0; i < 64 * 48; ++i) orange.pixels.insert(orange.pixels.end(), {0x00, 0x80, 0xff});
     TempEnvironment::WriteFile(bitmap, orange.Build());
+    // Its header asks for a picture the file cannot hold.
+    const std::string liar = env_.Path("liar.bmp");
+    BmpBytes huge = orange;
+    huge.width = huge.height = 40000;
+    TempEnvironment::WriteFile(liar, huge.Build());
     const std::string fifo = env_.Path("logo.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
@@ -261,6 +266,15 @@ TEST_F(MergeVideoJobTest, TheLogoShowsAtItsPlaceAndAnUnusableLogoLeavesTheJobWit
          48,
          0.0,
          "The logo is left out: " + fifo + ": not a regular file."},
+        {"a BMP header larger than its file",
+         {liar, 0, 0},
+         0,
+         0,
+         64,
+         48,
+         0.0,
+         "The logo is left out: " + liar +
+             ": its header says 40000 x 40000 pixels, more than the file holds."},
         {"a device",
          {"/dev/zero", 0, 0},
          0,

@@ -1,9 +1,12 @@
 // A BMP picture read the usual way, in the file source's blocks, decodes to the same pixels as
-// the PNG it was made from, whatever trails it.
+// the PNG it was made from, whatever trails it; one whose header asks for more pixels than the
+// file holds fails saying so.
 
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstring>
 
 #include "platform/media/BmpParse.h"
 #include "support/MediaGenerator.h"
@@ -44,6 +47,101 @@ TEST_F(BmpParseTest, ThePictureReachesItsDecoderWhole) {
         TempEnvironment::WriteFile(bmp, c.file);
         const std::string got = Decoded(bmp);
         EXPECT_TRUE(got == want) << c.what << ": " << got.size() << " bytes";
+    }
+}
+
+// The error the pipeline ends with, or "" when it plays to its end.
+std::string ErrorOf(const std::string& path) {
+    GError* parseError = nullptr;
+    GstElement* pipeline = gst_parse_launch(
+        ("filesrc location=\"" + path + "\" ! decodebin ! fakesink").c_str(), &parseError);
+    if (!pipeline) {
+        g_clear_error(&parseError);
+        return "no pipeline";
+    }
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* message = gst_bus_timed_pop_filtered(
+        bus, 20 * GST_SECOND, GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
+    std::string said = message ? "" : "no end";
+    if (message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        said = error->message;
+        g_error_free(error);
+    }
+    if (message) gst_message_unref(message);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return said;
+}
+
+void PutLe32(std::string& bytes, size_t at, int32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = char(uint32_t(value) >> (8 * i) & 0xff);
+}
+
+TEST(BmpSizeFault, SaysWhenTheHeaderAsksForMoreRowsThanTheFileHolds) {
+    // 54 bytes of header, then rows of 4 x 24 bits: 12 bytes each, no padding.
+    const auto head = [](int32_t width, int32_t height, uint16_t bits, uint32_t compression) {
+        std::string bytes(54, '\0');
+        bytes[0] = 'B', bytes[1] = 'M';
+        PutLe32(bytes, 10, 54);
+        PutLe32(bytes, 14, 40);
+        PutLe32(bytes, 18, width);
+        PutLe32(bytes, 22, height);
+        bytes[28] = char(bits);
+        PutLe32(bytes, 30, int32_t(compression));
+        return bytes;
+    };
+    const struct {
+        std::string head;
+        uint64_t fileBytes;
+        std::string fault;
+    } cases[] = {
+        {head(4, 3, 24, 0), 54 + 36, ""},
+        {head(4, 3, 24, 0), 54 + 35, "header says 4 x 3 pixels, more than the file holds"},
+        {head(4, -3, 24, 0), 54 + 36, ""},  // stored top-down
+        {head(5, 3, 24, 0), 54 + 48, ""},   // rows padded to 4 bytes: 15 -> 16
+        {head(5, 3, 24, 0), 54 + 47, "header says 5 x 3 pixels, more than the file holds"},
+        {head(33, 2, 1, 0), 54 + 16, ""},  // 33 bits: 8 bytes a row
+        {head(40000, 40000, 24, 0), 54 + 36,
+         "header says 40000 x 40000 pixels, more than the file holds"},
+        {head(INT32_MAX, INT32_MIN + 1, 32, 0), 1u << 20,
+         "header says 2147483647 x 2147483647 pixels, more than the file holds"},
+        {head(40000, 40000, 8, 1), 54 + 36, ""},         // run lengths: no fixed size to check
+        {head(4, 3, 24, 0).substr(0, 30), 54 + 36, ""},  // too short to tell
+        {"PK" + head(40000, 40000, 24, 0).substr(2), 54 + 36, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(media::BmpSizeFault(reinterpret_cast<const uint8_t*>(c.head.data()),
+                                      c.head.size(), c.fileBytes),
+                  c.fault)
+            << c.fileBytes;
+    }
+}
+
+TEST_F(BmpParseTest, AHeaderAskingForMorePixelsThanTheFileHoldsIsSaid) {
+    ASSERT_TRUE(media::RegisterBmpParse());
+    const std::string png = env_.Path("small.png"), bmp = env_.Path("small.bmp");
+    ASSERT_TRUE(media::MakePicture(png, 64, 48, media::PictureFormat::Png));
+    ASSERT_TRUE(QImage(QString::fromStdString(png)).save(QString::fromStdString(bmp), "BMP"));
+    const std::string whole = TempEnvironment::ReadFile(bmp);
+    ASSERT_GT(whole.size(), 64u * 48u * 3u);
+    std::string topDown = whole;  // rows stored the other way: as many bytes
+    PutLe32(topDown, 22, -48);
+    const struct {
+        const char* what;
+        std::string file, said;  // said: "" for a picture that plays
+    } cases[] = {
+        {"whole", whole, ""},
+        {"top-down", topDown, ""},
+        {"cut in its rows", whole.substr(0, whole.size() / 2),
+         "The picture's header says 64 x 48 pixels, more than the file holds."},
+    };
+    for (const auto& c : cases) {
+        TempEnvironment::WriteFile(bmp, c.file);
+        EXPECT_EQ(ErrorOf(bmp), c.said) << c.what;
     }
 }
 
