@@ -62,8 +62,11 @@ TEST(SubtitleTrack, CueTimesFollowShiftMultiplierAndFrameRate) {
         {"frames shifted", dvd.get(), 3.5, 2.5, 1, 25, 0},
         {"not a number", srt.get(), std::nan(""), 0, 1, 0, -1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.track->CueAt(c.t, c.shift, c.multiplier, c.fps), c.cue) << c.name;
+    for (const auto& c : cases) {
+        std::vector<int> shown;
+        c.track->CuesAt(c.t, c.shift, c.multiplier, c.fps, shown);
+        EXPECT_EQ(shown, c.cue < 0 ? std::vector<int>{} : std::vector<int>{c.cue}) << c.name;
+    }
 }
 
 TEST(SubtitleTrack, AnythingElseGivesNoTrack) {
