@@ -529,13 +529,15 @@ static void gst_kalvorvt_before_transform(GstBaseTransform* transform, GstBuffer
         frame.warnedNoGui = true;
         frame.cues.clear();
     }
-    if (!frame.cues.empty() && (frame.cues != frame.stackedCues || frame.track != frame.stackedTrack)) {
+    if (frame.cues.empty()) {
+        frame.stackedTrack.reset();  // a track replaced meanwhile is not kept alive here
+        frame.stackedCues.clear();
+    } else if (frame.cues != frame.stackedCues || frame.track != frame.stackedTrack) {
         frame.track->Stack(frame.cues, frame.text, frame.lineStyles);
         frame.stackedCues = frame.cues;
         frame.stackedTrack = frame.track;
     }
-    gst_base_transform_set_passthrough(transform,
-                                       frame.processor->Neutral() && frame.cues.empty());
+    gst_base_transform_set_passthrough(transform, frame.processor->Neutral() && frame.cues.empty());
 }
 
 static GstFlowReturn gst_kalvorvt_transform_frame_ip(GstVideoFilter* filter, GstVideoFrame* video) {
@@ -546,8 +548,7 @@ static GstFlowReturn gst_kalvorvt_transform_frame_ip(GstVideoFilter* filter, Gst
     const int height = GST_VIDEO_FRAME_HEIGHT(video);
     frame.processor->Process(data, width, height, stride, frame.scratch);
     if (!frame.cues.empty())
-        frame.renderer.Draw(data, width, height, stride, frame.text, frame.style,
-                            frame.lineStyles);
+        frame.renderer.Draw(data, width, height, stride, frame.text, frame.style, frame.lineStyles);
     return GST_FLOW_OK;
 }
 

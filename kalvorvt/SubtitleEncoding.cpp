@@ -1,10 +1,12 @@
 #include "kalvorvt/SubtitleEncoding.h"
 
-#include <cerrno>
 #include <iconv.h>
 #include <langinfo.h>
 #include <uchardet.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -12,6 +14,15 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+// The lead bytes of multi-byte UTF-8: their marker bits, how many bytes follow, and the
+// least code point the sequence may carry (anything less is an overlong form).
+struct Lead {
+    unsigned char mask, value;
+    int more;
+    unsigned lowest;
+};
+constexpr Lead kLeads[] = {{0xE0, 0xC0, 1, 0x80}, {0xF0, 0xE0, 2, 0x800}, {0xF8, 0xF0, 3, 0x10000}};
 
 struct IconvCloser {
     void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
@@ -88,20 +99,19 @@ bool IsValidUtf8(std::string_view bytes) {
             ++i;
             continue;
         }
-        int more = 0;
-        unsigned lowest = 0;
-        unsigned code = 0;
-        if ((b & 0xE0) == 0xC0) more = 1, lowest = 0x80, code = b & 0x1F;
-        else if ((b & 0xF0) == 0xE0) more = 2, lowest = 0x800, code = b & 0x0F;
-        else if ((b & 0xF8) == 0xF0) more = 3, lowest = 0x10000, code = b & 0x07;
-        else return false;
+        const auto lead = std::find_if(std::begin(kLeads), std::end(kLeads),
+                                       [b](const Lead& l) { return (b & l.mask) == l.value; });
+        if (lead == std::end(kLeads)) return false;
+        const int more = lead->more;
+        unsigned code = b & unsigned(~lead->mask & 0xFF);
         if (bytes.size() - i <= size_t(more)) return false;  // cut short
         for (int k = 1; k <= more; ++k) {
             const auto c = static_cast<unsigned char>(bytes[i + k]);
             if ((c & 0xC0) != 0x80) return false;
             code = code << 6 | (c & 0x3F);
         }
-        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        if (code < lead->lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
         i += size_t(more) + 1;
     }
     return true;

@@ -111,8 +111,7 @@ std::string MicroDvdLine(std::string_view s, uint8_t& line, uint8_t& cue) {
         // Looked for within kMaxCodeBytes, so a line of braces costs no more than its length.
         const size_t found = s[i] == '{' ? s.substr(i, kMaxCodeBytes).find('}') : s.npos;
         const size_t close = found == s.npos ? s.npos : i + found;
-        if (close == s.npos || close < i + 3 || !IsLetter(s[i + 1]) ||
-            s[i + 2] != ':') {
+        if (close == s.npos || close < i + 3 || !IsLetter(s[i + 1]) || s[i + 2] != ':') {
             text += s[i];
             continue;
         }
@@ -253,9 +252,8 @@ void SubtitleTrack::CuesAt(double t, double shift, double multiplier, double fra
     }
     // No cue ends after its start at a scale that is not positive.
     if (!(scale > 0)) return;
-    const auto begun = std::partition_point(cues_.begin(), cues_.end(), [&](const Cue& cue) {
-        return cue.start * scale + shift <= t;
-    });
+    const auto begun = std::partition_point(
+        cues_.begin(), cues_.end(), [&](const Cue& cue) { return cue.start * scale + shift <= t; });
     for (auto i = size_t(begun - cues_.begin()); i-- > 0 && shown.size() < kMaxShownCues;) {
         if (!(t < reach_[i] * scale + shift)) break;
         if (t < cues_[i].end * scale + shift) shown.push_back(static_cast<int>(i));

@@ -399,7 +399,8 @@ TEST_F(KalvorVTSubtitles, OverlappingCuesEachShowInTheirOwnTimeOneAboveTheOther)
                                   "1\n00:00:02,000 --> 00:00:10,000\nH\n\n"
                                   "2\n00:00:04,000 --> 00:00:06,000\nHHHH\n\n"
                                   "3\n00:00:08,000 --> 00:00:14,000\nHHHHHHHHHHHH\n");
-    const std::string sub = Write("overlap.sub", "{50}{250}H\n{100}{150}HHHH\n{200}{350}HHHHHHHHHHHH\n");
+    const std::string sub =
+        Write("overlap.sub", "{50}{250}H\n{100}{150}HHHH\n{200}{350}HHHHHHHHHHHH\n");
     for (const std::string& file : {srt, sub}) {
         Frames frames(480, 270, 10);
         frames.Control().SetFrameRate(25);  // the MicroDVD frames
@@ -410,7 +411,8 @@ TEST_F(KalvorVTSubtitles, OverlappingCuesEachShowInTheirOwnTimeOneAboveTheOther)
         const struct {
             int frame;          // at 10 a second
             const char* lines;  // top line first
-        } moments[] = {{15, ""}, {30, "A"}, {50, "BA"}, {70, "A"}, {90, "CA"}, {120, "C"}, {145, ""}};
+        } moments[] = {{15, ""},   {30, "A"},  {50, "BA"}, {70, "A"},
+                       {90, "CA"}, {120, "C"}, {145, ""}};
         std::vector<int> alone;  // A's width when it shows alone
         for (const auto& m : moments) {
             const auto out = frames.Push(m.frame, 90);
@@ -442,7 +444,8 @@ TEST_F(KalvorVTSubtitles, MicroDvdCodesAreNeverDrawnAndItalicSlantsItsLine) {
                             "{c:$00ff00}{H:cp1251}{o:10,20}HHHH\n");
     const auto italic = draw("italic.sub", "{0}{200}HHHH|{y:i}HHHH\n");
     EXPECT_EQ(coded, plain);
-    const std::vector<int> upright = DrawnLines(plain, 480, 90), slanted = DrawnLines(italic, 480, 90);
+    const std::vector<int> upright = DrawnLines(plain, 480, 90),
+                           slanted = DrawnLines(italic, 480, 90);
     ASSERT_EQ(upright.size(), 2u);
     ASSERT_EQ(slanted.size(), 2u);
     EXPECT_EQ(slanted[0], upright[0]);  // the first line as it was

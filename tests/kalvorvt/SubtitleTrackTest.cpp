@@ -162,8 +162,8 @@ TEST(SubtitleTrack, OverlappingCuesEachShowInTheirOwnTimeStackedInStartOrder) {
     const struct {
         double t;
         std::string stacked;  // top line first
-    } moments[] = {{1, ""},      {3, "A"},      {5, "B\nA"},   {7, "A"},     {9, "C\nA"},
-                   {10.5, "C"},  {12, "C"},     {14, ""},      {4, "B\nA"},  {6, "A"}};
+    } moments[] = {{1, ""},     {3, "A"},  {5, "B\nA"}, {7, "A"},    {9, "C\nA"},
+                   {10.5, "C"}, {12, "C"}, {14, ""},    {4, "B\nA"}, {6, "A"}};
     for (const char* content : {srt, microDvd}) {
         const auto track = SubtitleTrack::Parse(content);
         ASSERT_TRUE(track);
