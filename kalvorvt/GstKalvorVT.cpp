@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/EffectParams.h"
 #include "kalvorvt/EffectProcessor.h"
@@ -57,8 +58,13 @@ struct Values {
 struct Frame {
     std::shared_ptr<const EffectProcessor> processor;
     std::shared_ptr<const SubtitleTrack> track;
-    int cue = -1;
+    std::vector<int> cues;  // shown on this frame, from the track's CuesAt
     SubtitleStyle style;
+    // The cues' stacked text and line styles, composed again only when the cues change.
+    std::shared_ptr<const SubtitleTrack> stackedTrack;
+    std::vector<int> stackedCues;
+    std::string text;
+    std::vector<uint8_t> lineStyles;
     EffectProcessor::Scratch scratch;
     SubtitleRenderer renderer;
     bool warnedNoGui = false;
@@ -507,21 +513,31 @@ static void gst_kalvorvt_before_transform(GstBaseTransform* transform, GstBuffer
     const double media = values.clock.Frame(stream);
     frame.processor = values.processor;
     frame.track = values.subtitleMode == 0 ? values.track : nullptr;
-    frame.cue = frame.track ? frame.track->CueAt(media, values.params.timeShift,
-                                                 values.params.timeMultiplier, values.frameRate)
-                            : -1;
-    if (frame.cue >= 0) frame.style = CurrentStyle(values);
+    if (frame.track)
+        frame.track->CuesAt(media, values.params.timeShift, values.params.timeMultiplier,
+                            values.frameRate, frame.cues);
+    else
+        frame.cues.clear();
+    if (!frame.cues.empty()) frame.style = CurrentStyle(values);
     GST_OBJECT_UNLOCK(self);
 
-    if (frame.cue >= 0 && !SubtitleRenderer::Available()) {
+    if (!frame.cues.empty() && !SubtitleRenderer::Available()) {
         if (!frame.warnedNoGui)
             GST_ELEMENT_WARNING(self, LIBRARY, INIT,
                                 ("Subtitles are not drawn: this program has no Qt application."),
                                 (nullptr));
         frame.warnedNoGui = true;
-        frame.cue = -1;
+        frame.cues.clear();
     }
-    gst_base_transform_set_passthrough(transform, frame.processor->Neutral() && frame.cue < 0);
+    if (frame.cues.empty()) {
+        frame.stackedTrack.reset();  // a track replaced meanwhile is not kept alive here
+        frame.stackedCues.clear();
+    } else if (frame.cues != frame.stackedCues || frame.track != frame.stackedTrack) {
+        frame.track->Stack(frame.cues, frame.text, frame.lineStyles);
+        frame.stackedCues = frame.cues;
+        frame.stackedTrack = frame.track;
+    }
+    gst_base_transform_set_passthrough(transform, frame.processor->Neutral() && frame.cues.empty());
 }
 
 static GstFlowReturn gst_kalvorvt_transform_frame_ip(GstVideoFilter* filter, GstVideoFrame* video) {
@@ -531,9 +547,8 @@ static GstFlowReturn gst_kalvorvt_transform_frame_ip(GstVideoFilter* filter, Gst
     const int width = GST_VIDEO_FRAME_WIDTH(video);
     const int height = GST_VIDEO_FRAME_HEIGHT(video);
     frame.processor->Process(data, width, height, stride, frame.scratch);
-    if (frame.cue >= 0 && size_t(frame.cue) < frame.track->Cues().size())
-        frame.renderer.Draw(data, width, height, stride, frame.track->Cues()[frame.cue].text,
-                            frame.style);
+    if (!frame.cues.empty())
+        frame.renderer.Draw(data, width, height, stride, frame.text, frame.style, frame.lineStyles);
     return GST_FLOW_OK;
 }
 

@@ -7,12 +7,15 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRawFont>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
+
+#include "kalvorvt/SubtitleTrack.h"
 
 namespace {
 
@@ -37,6 +40,27 @@ QString CueText(const std::string& text) {
     }
     content.replace(QLatin1Char('\n'), QChar::LineSeparator);
     return content;
+}
+
+// The lines' own italic, bold and underline as formats over the laid-out text (whose lines
+// are parted by line separators).
+QList<QTextLayout::FormatRange> LineFormats(const QString& content,
+                                            const std::vector<uint8_t>& lineStyles) {
+    QList<QTextLayout::FormatRange> formats;
+    qsizetype start = 0;
+    for (size_t line = 0; line < lineStyles.size() && start <= content.size(); ++line) {
+        qsizetype end = content.indexOf(QChar::LineSeparator, start);
+        if (end < 0) end = content.size();
+        if (const uint8_t bits = lineStyles[line]; bits && end > start) {
+            QTextCharFormat format;
+            if (bits & SubtitleTrack::kItalic) format.setFontItalic(true);
+            if (bits & SubtitleTrack::kBold) format.setFontWeight(QFont::Bold);
+            if (bits & SubtitleTrack::kUnderline) format.setFontUnderline(true);
+            formats.push_back({int(start), int(end - start), format});
+        }
+        start = end + 1;
+    }
+    return formats;
 }
 
 // v / 255, rounded, for v up to 255 * 255: 16-bit lanes throughout, so the loops below
@@ -145,8 +169,9 @@ bool SubtitleRenderer::Available() {
 }
 
 void SubtitleRenderer::Prepare(int width, int height, const std::string& text,
-                               const SubtitleStyle& style) {
+                               const SubtitleStyle& style, const std::vector<uint8_t>& lineStyles) {
     text_ = text;
+    lineStyles_ = lineStyles;
     style_ = style;
     width_ = width;
     height_ = height;
@@ -174,7 +199,9 @@ void SubtitleRenderer::Prepare(int width, int height, const std::string& text,
     const int border = style.bordering ? std::max(1, font.pixelSize() / 16) : 0;
     const int boxWidth = std::max(1, right - left - 2 * pad);
 
-    QTextLayout layout(CueText(text), font);
+    const QString content = CueText(text);
+    QTextLayout layout(content, font);
+    if (!lineStyles.empty()) layout.setFormats(LineFormats(content, lineStyles));
     QTextOption option(align == 0 ? Qt::AlignLeft : align == 2 ? Qt::AlignRight : Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -205,7 +232,9 @@ void SubtitleRenderer::Prepare(int width, int height, const std::string& text,
     glyphs.bytes.assign(size_t(bar.width()) * bar.height(), 0);
     GlyphCache cache;
     for (const QTextLine& line : lines) {
+        bool underline = style.underline != 0;
         for (const QGlyphRun& run : line.glyphRuns()) {
+            underline = underline || run.underline();
             const QRawFont raw = run.rawFont();
             const auto indexes = run.glyphIndexes();
             const auto positions = run.positions();
@@ -215,7 +244,7 @@ void SubtitleRenderer::Prepare(int width, int height, const std::string& text,
                 Stamp(glyphs, mask.alpha, at.x(), at.y());
             }
         }
-        if (style.underline) {
+        if (underline) {
             const QRectF extent = line.naturalTextRect();
             const int thickness = std::max(1, metrics.lineWidth());
             Fill(glyphs, int(extent.left()) - bar.left(),
@@ -251,10 +280,12 @@ void SubtitleRenderer::Prepare(int width, int height, const std::string& text,
 }
 
 void SubtitleRenderer::Draw(uint8_t* data, int width, int height, int stride,
-                            const std::string& text, const SubtitleStyle& style) {
+                            const std::string& text, const SubtitleStyle& style,
+                            const std::vector<uint8_t>& lineStyles) {
     if (width <= 0 || height <= 0 || text.empty()) return;
-    if (text != text_ || !(style == style_) || width != width_ || height != height_)
-        Prepare(width, height, text, style);
+    if (text != text_ || lineStyles != lineStyles_ || !(style == style_) || width != width_ ||
+        height != height_)
+        Prepare(width, height, text, style, lineStyles);
     if (!shown_) return;
     QImage frame(data, width, height, stride, QImage::Format_RGB32);
     QPainter painter(&frame);

@@ -44,14 +44,18 @@ public:
 
     static bool Available();
 
+    // lineStyles: SubtitleTrack::LineStyle bits per line of text, added to the style's own;
+    // empty when no line has any.
     void Draw(uint8_t* data, int width, int height, int stride, const std::string& text,
-              const SubtitleStyle& style);
+              const SubtitleStyle& style, const std::vector<uint8_t>& lineStyles = {});
 
 private:
-    void Prepare(int width, int height, const std::string& text, const SubtitleStyle& style);
+    void Prepare(int width, int height, const std::string& text, const SubtitleStyle& style,
+                 const std::vector<uint8_t>& lineStyles);
 
     // The key of the image below.
     std::string text_;
+    std::vector<uint8_t> lineStyles_;
     SubtitleStyle style_;
     int width_ = 0;
     int height_ = 0;

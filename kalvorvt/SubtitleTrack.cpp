@@ -1,8 +1,10 @@
 #include "kalvorvt/SubtitleTrack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "kalvorvt/SubtitleEncoding.h"
 #include "platform/system/RegularFile.h"
 
 namespace {
@@ -92,6 +94,41 @@ std::string StripTags(std::string_view s) {
     return out;
 }
 
+// However many cues a file lays over one moment, a frame shows the latest-starting of them.
+constexpr size_t kMaxShownCues = 16;
+
+// The longest control code taken out of a MicroDVD line; font names are the longest values.
+constexpr size_t kMaxCodeBytes = 100;
+
+bool IsLetter(char c) { return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
+
+// One line of a MicroDVD cue without its control codes ("{y:i}", "{c:$0000ff}", "{P:0}" ...,
+// anywhere in the line); the styles its {y:...} codes give it go to line, those of
+// {Y:...} (upper case: the whole cue) to cue.
+std::string MicroDvdLine(std::string_view s, uint8_t& line, uint8_t& cue) {
+    std::string text;
+    for (size_t i = 0; i < s.size(); ++i) {
+        // Looked for within kMaxCodeBytes, so a line of braces costs no more than its length.
+        const size_t found = s[i] == '{' ? s.substr(i, kMaxCodeBytes).find('}') : s.npos;
+        const size_t close = found == s.npos ? s.npos : i + found;
+        if (close == s.npos || close < i + 3 || !IsLetter(s[i + 1]) || s[i + 2] != ':') {
+            text += s[i];
+            continue;
+        }
+        if ((s[i + 1] | 0x20) == 'y') {
+            uint8_t styles = 0;
+            for (const char c : s.substr(i + 3, close - i - 3)) {
+                if ((c | 0x20) == 'i') styles |= SubtitleTrack::kItalic;
+                if ((c | 0x20) == 'b') styles |= SubtitleTrack::kBold;
+                if ((c | 0x20) == 'u') styles |= SubtitleTrack::kUnderline;
+            }
+            (s[i + 1] == 'Y' ? cue : line) |= styles;
+        }
+        i = close;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::shared_ptr<const SubtitleTrack> SubtitleTrack::Load(const std::string& path,
@@ -107,10 +144,14 @@ std::shared_ptr<const SubtitleTrack> SubtitleTrack::Load(const std::string& path
     return track;
 }
 
-std::shared_ptr<const SubtitleTrack> SubtitleTrack::Parse(std::string_view content) {
-    if (content.size() > kMaxFileBytes || content.find('\0') != std::string_view::npos)
-        return nullptr;
-    if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+std::shared_ptr<const SubtitleTrack> SubtitleTrack::Parse(std::string_view bytes) {
+    if (bytes.size() > kMaxFileBytes) return nullptr;
+    // A zero byte is binary data, unless the file says it is UTF-16.
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (!utf16 && bytes.find('\0') != std::string_view::npos) return nullptr;
+    const std::optional<DecodedSubtitles> decoded = DecodeSubtitleBytes(bytes);
+    if (!decoded || decoded->text.find('\0') != std::string::npos) return nullptr;
+    const std::string_view content = decoded->text;
     std::vector<std::string_view> lines;
     size_t at = 0;
     while (at <= content.size()) {
@@ -133,7 +174,16 @@ std::shared_ptr<const SubtitleTrack> SubtitleTrack::Parse(std::string_view conte
     } else {
         return nullptr;
     }
+    track->Index();
     return track;
+}
+
+void SubtitleTrack::Index() {
+    std::stable_sort(cues_.begin(), cues_.end(),
+                     [](const Cue& a, const Cue& b) { return a.start < b.start; });
+    reach_.resize(cues_.size());
+    double reach = -INFINITY;
+    for (size_t i = 0; i < cues_.size(); ++i) reach_[i] = reach = std::max(reach, cues_[i].end);
 }
 
 bool SubtitleTrack::ParseSrt(const std::vector<std::string_view>& lines) {
@@ -169,27 +219,65 @@ bool SubtitleTrack::ParseMicroDvd(const std::vector<std::string_view>& lines) {
         if (!start || !Take(line, '}') || !Take(line, '{')) continue;
         const auto end = Number(line);
         if (!end || !Take(line, '}')) continue;
-        // Style codes such as {y:i} before the text are not drawn.
-        while (line.size() > 2 && line.front() == '{' && line.find('}') != std::string_view::npos &&
-               line.find(':') < line.find('}'))
-            line.remove_prefix(line.find('}') + 1);
-        std::string text;
-        for (char c : line) text += c == '|' ? '\n' : c;
-        if (*end > *start && !text.empty()) cues_.push_back({double(*start), double(*end), text});
+        // '|' breaks the line; control codes are never drawn, their italic, bold and
+        // underline are.
+        Cue cue{double(*start), double(*end), {}, {}};
+        uint8_t whole = 0;
+        std::vector<uint8_t> styles;
+        for (size_t from = 0;;) {
+            const size_t bar = std::min(line.find('|', from), line.size());
+            uint8_t own = 0;
+            if (from > 0) cue.text += '\n';
+            cue.text += MicroDvdLine(line.substr(from, bar - from), own, whole);
+            styles.push_back(own);
+            if (bar == line.size()) break;
+            from = bar + 1;
+        }
+        for (uint8_t& style : styles) style |= whole;
+        if (std::any_of(styles.begin(), styles.end(), [](uint8_t s) { return s != 0; }))
+            cue.lineStyles = std::move(styles);
+        if (cue.end > cue.start && !cue.text.empty()) cues_.push_back(std::move(cue));
     }
     return !cues_.empty();
 }
 
-int SubtitleTrack::CueAt(double t, double shift, double multiplier, double frameRate) const {
-    if (!std::isfinite(t) || !std::isfinite(shift) || !std::isfinite(multiplier)) return -1;
+void SubtitleTrack::CuesAt(double t, double shift, double multiplier, double frameRate,
+                           std::vector<int>& shown) const {
+    shown.clear();
+    if (!std::isfinite(t) || !std::isfinite(shift) || !std::isfinite(multiplier)) return;
     double scale = multiplier;
     if (inFrames_) {
         const bool known = std::isfinite(frameRate) && frameRate > 0.5 && frameRate < 1000;
         scale /= known ? frameRate : kFallbackFrameRate;
     }
-    for (size_t i = 0; i < cues_.size(); ++i) {
-        if (t >= cues_[i].start * scale + shift && t < cues_[i].end * scale + shift)
-            return static_cast<int>(i);
+    // No cue ends after its start at a scale that is not positive.
+    if (!(scale > 0)) return;
+    const auto begun = std::partition_point(
+        cues_.begin(), cues_.end(), [&](const Cue& cue) { return cue.start * scale + shift <= t; });
+    for (auto i = size_t(begun - cues_.begin()); i-- > 0 && shown.size() < kMaxShownCues;) {
+        if (!(t < reach_[i] * scale + shift)) break;
+        if (t < cues_[i].end * scale + shift) shown.push_back(static_cast<int>(i));
     }
-    return -1;
+    std::reverse(shown.begin(), shown.end());
+}
+
+void SubtitleTrack::Stack(const std::vector<int>& shown, std::string& text,
+                          std::vector<uint8_t>& lineStyles) const {
+    text.clear();
+    lineStyles.clear();
+    bool styled = false;
+    for (auto i = shown.size(); i-- > 0;) {
+        if (shown[i] < 0 || size_t(shown[i]) >= cues_.size()) continue;
+        const Cue& cue = cues_[size_t(shown[i])];
+        if (!text.empty()) text += '\n';
+        text += cue.text;
+        const auto lines = size_t(std::count(cue.text.begin(), cue.text.end(), '\n')) + 1;
+        if (cue.lineStyles.size() == lines) {
+            lineStyles.insert(lineStyles.end(), cue.lineStyles.begin(), cue.lineStyles.end());
+            styled = true;
+        } else {
+            lineStyles.insert(lineStyles.end(), lines, uint8_t(0));
+        }
+    }
+    if (!styled) lineStyles.clear();
 }

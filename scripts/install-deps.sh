@@ -24,8 +24,9 @@ PACKAGES=(
   ffmpeg
   # fuzz targets (tests/fuzz): clang with libFuzzer
   clang libclang-rt-14-dev
-  # subtitles: the face drawn when the chosen one is not installed
-  fonts-dejavu-core
+  # subtitles: the face drawn when the chosen one is not installed; telling the encoding
+  # of a subtitle file that is not UTF-8
+  fonts-dejavu-core libuchardet-dev
 )
 
 # One dpkg-query for the whole list: the check runs before every build and start.

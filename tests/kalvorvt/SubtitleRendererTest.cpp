@@ -7,8 +7,10 @@
 #include <QImage>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kalvorvt/SubtitleRenderer.h"
+#include "kalvorvt/SubtitleTrack.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ struct Drawn {
     int red = 0, black = 0, other = 0;  // pure text red, pure black, anything else changed
 };
 
-Drawn Draw(const std::function<void(SubtitleStyle&)>& change, const std::string& text = "Hello") {
+Drawn Draw(const std::function<void(SubtitleStyle&)>& change, const std::string& text = "Hello",
+           const std::vector<uint8_t>& lineStyles = {}) {
     SubtitleStyle style;
     style.face = "DejaVu Sans";
     style.size = 40;
@@ -32,7 +35,8 @@ Drawn Draw(const std::function<void(SubtitleStyle&)>& change, const std::string&
     Drawn d{QImage(kWidth, kHeight, QImage::Format_RGB32), {}};
     d.frame.fill(QColor(kGrey, kGrey, kGrey));
     SubtitleRenderer renderer;
-    renderer.Draw(d.frame.bits(), kWidth, kHeight, int(d.frame.bytesPerLine()), text, style);
+    renderer.Draw(d.frame.bits(), kWidth, kHeight, int(d.frame.bytesPerLine()), text, style,
+                  lineStyles);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const QRgb p = d.frame.pixel(x, y);
@@ -84,6 +88,23 @@ TEST(SubtitleRenderer, ColourBarOutlineAndPlaceComeOutAsSet) {
          [](const Drawn& d) { return d.red > 50 && d.other == 0; }},
     };
     for (const auto& c : cases) EXPECT_TRUE(c.expect(Draw(c.change))) << c.name;
+}
+
+// The whole rows of d's frame from top, count of them.
+QImage Rows(const Drawn& d, int top, int count) { return d.frame.copy(0, top, kWidth, count); }
+
+TEST(SubtitleRenderer, ALinesOwnItalicBoldAndUnderlineChangeThatLineOnly) {
+    const auto regular = [](SubtitleStyle& s) { s.bold = 0; };
+    const Drawn plain = Draw(regular, "Hello\nHello");
+    for (const uint8_t bit :
+         {SubtitleTrack::kItalic, SubtitleTrack::kBold, SubtitleTrack::kUnderline}) {
+        const Drawn lower = Draw(regular, "Hello\nHello", {0, bit});
+        const int top = plain.changed.top(), half = plain.changed.height() / 2;
+        EXPECT_EQ(Rows(lower, top, half), Rows(plain, top, half)) << int(bit);
+        EXPECT_NE(Rows(lower, top + half, kHeight - top - half),
+                  Rows(plain, top + half, kHeight - top - half))
+            << int(bit);
+    }
 }
 
 TEST(SubtitleRendererHostile, HugeCuesAreCutToHalfTheFrame) {

@@ -3,6 +3,7 @@
 // line costs its own cue only.
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -62,8 +63,155 @@ TEST(SubtitleTrack, CueTimesFollowShiftMultiplierAndFrameRate) {
         {"frames shifted", dvd.get(), 3.5, 2.5, 1, 25, 0},
         {"not a number", srt.get(), std::nan(""), 0, 1, 0, -1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.track->CueAt(c.t, c.shift, c.multiplier, c.fps), c.cue) << c.name;
+    for (const auto& c : cases) {
+        std::vector<int> shown;
+        c.track->CuesAt(c.t, c.shift, c.multiplier, c.fps, shown);
+        EXPECT_EQ(shown, c.cue < 0 ? std::vector<int>{} : std::vector<int>{c.cue}) << c.name;
+    }
+}
+
+// The UTF-8 text in another encoding, made with iconv (the reading side converts the other
+// way, after detecting the encoding itself).
+std::string Encode(const std::string& utf8, const char* encoding) {
+    const iconv_t cd = iconv_open(encoding, "UTF-8");
+    EXPECT_NE(cd, iconv_t(-1)) << encoding;
+    if (cd == iconv_t(-1)) return {};
+    std::string out(utf8.size() * 4 + 8, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    char* to = out.data();
+    size_t inLeft = utf8.size(), outLeft = out.size();
+    EXPECT_NE(iconv(cd, &in, &inLeft, &to, &outLeft), size_t(-1)) << encoding;
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::vector<std::string> Texts(const SubtitleTrack& track) {
+    std::vector<std::string> texts;
+    for (const auto& cue : track.Cues()) texts.push_back(cue.text);
+    return texts;
+}
+
+TEST(SubtitleTrack, FilesInEightBitEncodingsAndUtf16AreReadLetterForLetter) {
+    const std::vector<std::string> russian = {
+        "Добрый вечер. Меня зовут Анна.",
+        "Мы приехали в Москву\nвчера утром.",
+        "Скажите, пожалуйста, где вокзал?",
+    };
+    const std::vector<std::string> french = {
+        "Bonjour, je m'appelle Élodie.",
+        "Nous sommes arrivés à Paris\nhier soir, très fatigués.",
+        "Où est la gare, s'il vous plaît ? Ça coûte cher.",
+    };
+    const std::vector<std::string> german = {
+        "Guten Abend. Mein Name ist Jürgen.",
+        "Wir sind gestern früh\nin München angekommen.",
+        "Können Sie mir sagen, wo die Straße ist? Das ist schön.",
+    };
+    const auto srt = [](const std::vector<std::string>& texts) {
+        std::string file;
+        for (size_t i = 0; i < texts.size(); ++i)
+            file += std::to_string(i + 1) + "\r\n00:00:0" + std::to_string(2 * i + 1) +
+                    ",000 --> 00:00:0" + std::to_string(2 * i + 2) + ",500\r\n" + texts[i] +
+                    "\r\n\r\n";
+        return file;
+    };
+    const auto microDvd = [](const std::vector<std::string>& texts) {
+        std::string file;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            std::string line = texts[i];
+            for (char& c : line) c = c == '\n' ? '|' : c;
+            file += "{" + std::to_string(50 * i + 25) + "}{" + std::to_string(50 * i + 60) + "}" +
+                    line + "\n";
+        }
+        return file;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"Russian SRT in cp1251", Encode(srt(russian), "CP1251"), russian},
+        {"Russian MicroDVD in cp1251", Encode(microDvd(russian), "CP1251"), russian},
+        {"French SRT in Latin-1", Encode(srt(french), "ISO-8859-1"), french},
+        {"German MicroDVD in Latin-1", Encode(microDvd(german), "ISO-8859-1"), german},
+        {"German SRT in Latin-1", Encode(srt(german), "ISO-8859-1"), german},
+        {"French MicroDVD in Latin-1", Encode(microDvd(french), "ISO-8859-1"), french},
+        // UTF-8 stays UTF-8, with or without its mark, even where Latin-1 would read it too.
+        {"French SRT in UTF-8", srt(french), french},
+        {"Russian MicroDVD in UTF-8 with its mark", "\xEF\xBB\xBF" + microDvd(russian), russian},
+        {"Russian SRT in UTF-16LE", Encode(srt(russian), "UTF-16LE").insert(0, "\xFF\xFE"),
+         russian},
+        {"German MicroDVD in UTF-16BE", Encode(microDvd(german), "UTF-16BE").insert(0, "\xFE\xFF"),
+         german},
+    };
+    for (const auto& c : cases) {
+        const auto track = SubtitleTrack::Parse(c.bytes);
+        ASSERT_TRUE(track) << c.name;
+        EXPECT_EQ(Texts(*track), c.texts) << c.name;
+    }
+}
+
+TEST(SubtitleTrack, OverlappingCuesEachShowInTheirOwnTimeStackedInStartOrder) {
+    // The file lists C before B: the start decides, not the file's order.
+    const char* srt =
+        "1\n00:00:02,000 --> 00:00:10,000\nA\n\n"
+        "2\n00:00:08,000 --> 00:00:14,000\nC\n\n"
+        "3\n00:00:04,000 --> 00:00:06,000\nB\n";
+    const char* microDvd = "{50}{250}A\n{200}{350}C\n{100}{150}B\n";  // at 25 frames a second
+    const struct {
+        double t;
+        std::string stacked;  // top line first
+    } moments[] = {{1, ""},     {3, "A"},  {5, "B\nA"}, {7, "A"},    {9, "C\nA"},
+                   {10.5, "C"}, {12, "C"}, {14, ""},    {4, "B\nA"}, {6, "A"}};
+    for (const char* content : {srt, microDvd}) {
+        const auto track = SubtitleTrack::Parse(content);
+        ASSERT_TRUE(track);
+        for (const auto& m : moments) {
+            std::vector<int> shown;
+            track->CuesAt(m.t, 0, 1, 25, shown);
+            std::string text;
+            std::vector<uint8_t> styles;
+            track->Stack(shown, text, styles);
+            EXPECT_EQ(text, m.stacked) << content << " at " << m.t;
+        }
+    }
+    // Shifted and stretched alike: B (4-6 s) lies at 9-13 s.
+    const auto track = SubtitleTrack::Parse(srt);
+    std::vector<int> shown;
+    track->CuesAt(12, 1, 2, 0, shown);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(track->Cues()[size_t(shown[0])].text, "A");
+    EXPECT_EQ(track->Cues()[size_t(shown[1])].text, "B");
+}
+
+TEST(SubtitleTrack, MicroDvdControlCodesAreNeverTextTheirStylesGoToTheirLines) {
+    using S = SubtitleTrack;
+    const struct {
+        const char* line;
+        const char* text;
+        std::vector<uint8_t> styles;  // per line; empty when plain
+    } cases[] = {
+        {"{1}{50}{y:i}Italic|plain", "Italic\nplain", {S::kItalic, 0}},
+        {"{1}{50}first|{y:u}second", "first\nsecond", {0, S::kUnderline}},
+        {"{1}{50}{Y:b}Both|lines", "Both\nlines", {S::kBold, S::kBold}},
+        {"{1}{50}{Y:i}one|{y:b}two", "one\ntwo", {S::kItalic, S::kItalic | S::kBold}},
+        {"{1}{50}{y:b,i}x", "x", {S::kItalic | S::kBold}},
+        {"{1}{50}{c:$0000ff}{f:DejaVu Sans}{s:20}{P:0}Red", "Red", {}},
+        {"{1}{50}Top|{c:$00ff00}{s:12}Green|{H:cp1251}{o:10,20}last", "Top\nGreen\nlast", {}},
+        {"{1}{50}mid {y:i}line", "mid line", {S::kItalic}},
+        {"{1}{50}{y:s}struck", "struck", {}},
+        // Braces that are no code stay text.
+        {"{1}{50}Not {a code} here {}", "Not {a code} here {}", {}},
+        {"{1}{50}{x}y", "{x}y", {}},
+    };
+    for (const auto& c : cases) {
+        const auto track = SubtitleTrack::Parse(c.line);
+        ASSERT_TRUE(track) << c.line;
+        ASSERT_EQ(track->Cues().size(), 1u) << c.line;
+        EXPECT_EQ(track->Cues()[0].text, c.text) << c.line;
+        EXPECT_EQ(track->Cues()[0].lineStyles, c.styles) << c.line;
+    }
 }
 
 TEST(SubtitleTrack, AnythingElseGivesNoTrack) {
