@@ -168,8 +168,9 @@ void CKalvorMovie::ProbeMedia() {
         if (stream.kind == media::StreamKind::Video) {
             hasVideo = 1;
             frameRate = stream.frameRate;
-            videoWidth = stream.width;
-            videoHeight = stream.height;
+            // The sink bin turns the pictures as their tag says before the effects see them.
+            videoWidth = stream.ShownWidth();
+            videoHeight = stream.ShownHeight();
             videoBitCount = static_cast<int16_t>(stream.bitDepth);
             videoFourCC = stream.fourCC;
             effectParams.zoomLeft = 0;
