@@ -10,8 +10,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScreen>
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -394,7 +394,8 @@ TEST_F(VideoWindowTest, AZoomKeepsTheWindowInsideTheWorkAreaOfItsScreen) {
         EXPECT_EQ(std::tuple(got.left, got.top, got.right, got.bottom),
                   std::tuple(c.want.left, c.want.top, c.want.right, c.want.bottom))
             << c.what;
-        EXPECT_EQ(movie_->geometry(), QRect(got.left, got.top, got.Width(), got.Height())) << c.what;
+        EXPECT_EQ(movie_->geometry(), QRect(got.left, got.top, got.Width(), got.Height()))
+            << c.what;
         EXPECT_TRUE(a.contains(movie_->geometry())) << c.what;
     }
 }

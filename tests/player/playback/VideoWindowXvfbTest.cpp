@@ -128,8 +128,7 @@ TEST(VideoWindowOnX, AQuarterTurnedClipShowsUprightInAWindowOfItsTurnedShape) {
 
         // At the source size each pixel of the window is one of the upright picture.
         movie->OnMenuCommand(videocommands::kSourceSize);
-        EXPECT_EQ(QSize(host.settings.movieRect.Width(), host.settings.movieRect.Height()),
-                  c.shown)
+        EXPECT_EQ(QSize(host.settings.movieRect.Width(), host.settings.movieRect.Height()), c.shown)
             << c.name;
         QScreen* screen = movie->screen();
         ASSERT_NE(screen, nullptr);

@@ -44,7 +44,7 @@ TEST(VideoDocking, DraggedNearTheMainWindowItDocksElseTheMainWindowComesAlongWhe
     installed.playlistVisible = 0;
     installed.showTips = 0;
     CKalvorParent parent(InstallPlayer(env, installed));
-    EXPECT_EQ(RunPlayer(parent, [&](CKalvorDlg& dlg) {
+    const int code = RunPlayer(parent, [&](CKalvorDlg& dlg) {
         CKalvorMovie* video = dlg.Video();
         ASSERT_NE(video, nullptr);
         PlayerSettings& settings = dlg.Settings();
@@ -52,28 +52,28 @@ TEST(VideoDocking, DraggedNearTheMainWindowItDocksElseTheMainWindowComesAlongWhe
         const QSize size(200, 150);
         // Where each drag starts, in offsets from the main window's corners, and where it
         // ends: 19 pixels short of a side snaps, 20 does not.
+        // clang-format off
         struct Case {
             const char* what;
-            int32_t moveWithMain;
             QPoint start;  // the video window's top left before the drag
             QPoint delta;
             QPoint wantTopLeft;
             int32_t wantSide;
-        };
-        const Case cases[] = {
-            {"19 above the top", 0, main.topLeft() - QPoint(0, 400), {10, 400 - 150 - 19},
+        } const cases[] = {
+            {"19 above the top", main.topLeft() - QPoint(0, 400), {10, 400 - 150 - 19},
              main.topLeft() + QPoint(10, -150), 1},
-            {"19 right of the right", 0, main.topRight() + QPoint(300, 0), {-300 + 1 + 19, 5},
+            {"19 right of the right", main.topRight() + QPoint(300, 0), {-300 + 1 + 19, 5},
              main.topRight() + QPoint(1, 5), 2},
-            {"19 below the bottom", 0, main.bottomLeft() + QPoint(0, 300), {7, -300 + 1 + 19},
+            {"19 below the bottom", main.bottomLeft() + QPoint(0, 300), {7, -300 + 1 + 19},
              main.bottomLeft() + QPoint(7, 1), 3},
-            {"19 left of the left", 0, main.topLeft() - QPoint(500, 0), {500 - 200 - 19, 3},
+            {"19 left of the left", main.topLeft() - QPoint(500, 0), {500 - 200 - 19, 3},
              main.topLeft() + QPoint(-200, 3), 4},
-            {"20 above the top stays where it was let go", 0, main.topLeft() - QPoint(0, 400),
+            {"20 above the top stays where it was let go", main.topLeft() - QPoint(0, 400),
              {10, 400 - 150 - 20}, main.topLeft() + QPoint(10, -170), 0},
         };
+        // clang-format on
         for (const Case& c : cases) {
-            settings.moveWithMovieWindow = c.moveWithMain;
+            settings.moveWithMovieWindow = 0;
             settings.movieDockSide = 0;
             video->setGeometry(QRect(c.start, size));
             settings.movieRect = colorref::FromQRect(video->geometry());
@@ -103,7 +103,8 @@ TEST(VideoDocking, DraggedNearTheMainWindowItDocksElseTheMainWindowComesAlongWhe
         }
         EXPECT_EQ(settings.movieDockSide, 0);
         dlg.close();
-    }), 0);
+    });
+    EXPECT_EQ(code, 0);
 }
 
 }  // namespace
