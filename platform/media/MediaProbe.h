@@ -23,13 +23,18 @@ struct StreamFacts {
     int32_t height = 0;
     double frameRate = 0.0;
     int32_t bitDepth = 0;
-    bool turned = false;  // its orientation tag turns or mirrors the pictures
-    uint32_t fourCC = 0;  // little-endian, as in an AVI header: 'M' | 'J' << 8 | ...
+    bool turned = false;    // its orientation tag turns or mirrors the pictures
+    bool sideways = false;  // ... by a quarter turn: shown, width and height swap
+    uint32_t fourCC = 0;    // little-endian, as in an AVI header: 'M' | 'J' << 8 | ...
     // Audio
     int32_t sampleRate = 0;
     int32_t channels = 0;
     int32_t bitRate = 0;  // bits per second
     std::string caps;     // the stream's caps as text, for the information box
+
+    // The picture's size as it is shown, its orientation tag followed.
+    int32_t ShownWidth() const { return sideways ? height : width; }
+    int32_t ShownHeight() const { return sideways ? width : height; }
 };
 
 struct MediaFacts {

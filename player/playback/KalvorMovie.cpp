@@ -2,10 +2,12 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimerEvent>
 #include <QWindow>
 #include <algorithm>
@@ -168,8 +170,9 @@ void CKalvorMovie::ProbeMedia() {
         if (stream.kind == media::StreamKind::Video) {
             hasVideo = 1;
             frameRate = stream.frameRate;
-            videoWidth = stream.width;
-            videoHeight = stream.height;
+            // The sink bin turns the pictures as their tag says before the effects see them.
+            videoWidth = stream.ShownWidth();
+            videoHeight = stream.ShownHeight();
             videoBitCount = static_cast<int16_t>(stream.bitDepth);
             videoFourCC = stream.fourCC;
             effectParams.zoomLeft = 0;
@@ -663,6 +666,25 @@ void CKalvorMovie::ZoomToSource(int num, int den) {
                                                      num, den, videoWidth, videoHeight);
 }
 
+// A window manager moves a window larger than the screen where it likes, often mostly off
+// it; a zoomed window is kept where the user can reach it instead.
+void CKalvorMovie::KeepInWorkArea() {
+    PlayerSettings& settings = host_.Settings();
+    if (!graph_ || hasVideo != 1 || settings.fullScreen == 1) return;
+    const QScreen* shown = QGuiApplication::screenAt(geometry().center());
+    if (!shown) shown = screen();
+    if (!shown) return;
+    const QRect area = shown->availableGeometry();
+    const auto ratio = videogeometry::AspectRatio(settings.aspectMode, settings.customAspectX,
+                                                  settings.customAspectY, videoWidth, videoHeight);
+    const videogeometry::Snap kept = videogeometry::KeepInWorkArea(
+        settings.movieRect, settings.mainRect, settings.movieDockSide,
+        WinRect{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()},
+        ratio);
+    settings.movieRect = kept.movie;
+    settings.movieDockSide = kept.dockSide;
+}
+
 void CKalvorMovie::ClearRendererPlaced() {
     if (graph_) rendererPlaced = 0;
 }
@@ -707,7 +729,10 @@ void CKalvorMovie::OnMenuCommand(int32_t id) {
             break;
         case vc::Kind::Zoom:
             ZoomToSource(command->a, command->b);
-            RefitWindow();
+            FitVideoRect(videogeometry::kRefit);
+            KeepInWorkArea();
+            SetVideoWindowPosition();
+            MoveWindow(host_.Settings().movieRect);
             break;
         case vc::Kind::RateSet:
         case vc::Kind::RateScale:

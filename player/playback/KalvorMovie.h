@@ -226,6 +226,8 @@ private:
     void PlacePicture(const QRect& rect);
     void OnRButtonDown(const QPoint& pos);
     void RefitWindow();
+    // After a zoom: the window shrinks into, or moves into, the work area of its screen.
+    void KeepInWorkArea();
     bool AcceptsDrop(const QMimeData* mime) const;
     // Unless wait, the seek completes on its own while the caller goes on.
     bool Seek(double seconds, double playRate, bool wait = true);

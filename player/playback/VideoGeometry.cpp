@@ -217,6 +217,83 @@ Snap SnapToControlWindow(const WinRect& movie, const WinRect& main) {
     return {r, kNotDocked};
 }
 
+namespace {
+
+// The largest size within the area's, of the ratio when there is one.
+void FitSize(int64_t& width, int64_t& height, const WinRect& area, std::optional<Ratio> ratio) {
+    const int64_t areaWidth = std::max(area.Width(), 1), areaHeight = std::max(area.Height(), 1);
+    if (!ratio) {
+        width = std::min(width, areaWidth);
+        height = std::min(height, areaHeight);
+        return;
+    }
+    width = areaWidth;
+    height = areaWidth * ratio->b / ratio->a;
+    if (height > areaHeight) {
+        height = areaHeight;
+        width = areaHeight * ratio->a / ratio->b;
+    }
+    width = std::max<int64_t>(width, 1);
+    height = std::max<int64_t>(height, 1);
+}
+
+// movie at exactly width x height, its docked edge kept, the other dimensions by halves.
+WinRect Anchored(const WinRect& movie, int32_t dockSide, int32_t width, int32_t height) {
+    WinRect r = movie;
+    r.left = movie.left + (movie.Width() - width) / 2;
+    r.right = r.left + width;
+    r.top = movie.top + (movie.Height() - height) / 2;
+    r.bottom = r.top + height;
+    switch (dockSide) {
+        case kAbove:
+            r.bottom = movie.bottom;
+            r.top = r.bottom - height;
+            break;
+        case kBelow:
+            r.top = movie.top;
+            r.bottom = r.top + height;
+            break;
+        case kRightOf:
+            r.left = movie.left;
+            r.right = r.left + width;
+            break;
+        case kLeftOf:
+            r.right = movie.right;
+            r.left = r.right - width;
+            break;
+        default:
+            break;
+    }
+    return r;
+}
+
+// The shift that brings [low, high) inside [areaLow, areaHigh); the low end wins when it
+// cannot fit.
+int32_t ShiftInto(int32_t low, int32_t high, int32_t areaLow, int32_t areaHigh) {
+    int64_t shift = 0;
+    if (high > areaHigh) shift = int64_t(areaHigh) - high;
+    if (low + shift < areaLow) shift = int64_t(areaLow) - low;
+    return static_cast<int32_t>(shift);
+}
+
+}  // namespace
+
+Snap KeepInWorkArea(const WinRect& movie, const WinRect& main, int32_t dockSide,
+                    const WinRect& area, std::optional<Ratio> ratio) {
+    WinRect r = movie;
+    if (movie.Width() > area.Width() || movie.Height() > area.Height()) {
+        int64_t width = movie.Width(), height = movie.Height();
+        FitSize(width, height, area, ratio);
+        width = std::min<int64_t>(width, movie.Width());
+        height = std::min<int64_t>(height, movie.Height());
+        r = Anchored(movie, dockSide, Extent(width), Extent(height));
+    }
+    const int32_t dx = ShiftInto(r.left, r.right, area.left, area.right);
+    const int32_t dy = ShiftInto(r.top, r.bottom, area.top, area.bottom);
+    r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+    return {r, DockHolds(r, main, dockSide) ? dockSide : DetectDock(r, main)};
+}
+
 std::optional<ResizeEdge> HoverEdge(int x, int y, int w, int h) {
     std::optional<ResizeEdge> edge;
     if (w - kBand < x && x < w && h - kBand < y && y < h) edge = kCornerEdge;

@@ -84,6 +84,12 @@ struct Snap {
 // Docks a dragged window to the first side of main within the snap distance.
 Snap SnapToControlWindow(const WinRect& movie, const WinRect& main);
 
+// A zoomed window brought inside the work area of its screen: one larger than the area
+// shrinks to fit (keeping ratio when there is one, anchored on its docked side as a zoom
+// is), then one that pokes out moves in. The dock side is the one that holds afterwards.
+Snap KeepInWorkArea(const WinRect& movie, const WinRect& main, int32_t dockSide,
+                    const WinRect& area, std::optional<Ratio> ratio);
+
 // The border band a hovering mouse is in (client pixels, window size w x h); none between
 // the bands and the inside.
 std::optional<ResizeEdge> HoverEdge(int x, int y, int w, int h);

@@ -36,6 +36,9 @@ void VideoSinkBin::Build(GstElement* renderer) {
         media::ElementRef(gst_element_factory_make("videoconvert", "KRColour Space"));
     outConverter_ =
         media::ElementRef(gst_element_factory_make("videoconvert", "Renderer Converter"));
+    orientation_ = media::ElementRef(gst_element_factory_make("videoflip", "Orientation"));
+    if (orientation_)
+        gst_util_set_object_arg(G_OBJECT(orientation_.get()), "video-direction", "auto");
     pictureScale_.Reset();
     pictureSize_.Reset();
     renderRect_ = QRect();  // the new renderer has not been told where to draw
@@ -63,6 +66,7 @@ void VideoSinkBin::AddRendererChain() {
     if (!renderer_ || !colourConverter_ || !outConverter_) return;
     GstBin* bin = GST_BIN(bin_.get());
     gst_bin_add_many(bin, renderer_.get(), colourConverter_.get(), outConverter_.get(), nullptr);
+    if (orientation_) gst_bin_add(bin, orientation_.get());
     if (pictureScale_ && pictureSize_)
         gst_bin_add_many(bin, pictureScale_.get(), pictureSize_.get(), nullptr);
 }
@@ -90,6 +94,7 @@ bool VideoSinkBin::Link(bool withEffects) {
     const bool targeted = gst_ghost_pad_set_target(GST_GHOST_PAD(ghost), target.get());
     gst_object_unref(ghost);
     std::vector<GstElement*> chain{colourConverter_.get()};
+    if (orientation_) chain.push_back(orientation_.get());
     if (withEffects) chain.push_back(effectsFilter_.get());
     chain.push_back(outConverter_.get());
     if (pictureScale_) chain.insert(chain.end(), {pictureScale_.get(), pictureSize_.get()});
@@ -103,8 +108,9 @@ bool VideoSinkBin::Link(bool withEffects) {
 }
 
 void VideoSinkBin::Unlink() {
-    GstElement* chain[] = {colourConverter_.get(), effectsFilter_.get(), outConverter_.get(),
-                           pictureScale_.get(),    pictureSize_.get(),   renderer_.get()};
+    GstElement* chain[] = {colourConverter_.get(), orientation_.get(),  effectsFilter_.get(),
+                           outConverter_.get(),    pictureScale_.get(), pictureSize_.get(),
+                           renderer_.get()};
     for (GstElement* from : chain) {
         for (GstElement* to : chain) {
             if (from && to && from != to) gst_element_unlink(from, to);
@@ -120,6 +126,7 @@ void VideoSinkBin::ReleaseEffects() {
 void VideoSinkBin::ReleaseElements() {
     renderer_.Reset();
     colourConverter_.Reset();
+    orientation_.Reset();
     outConverter_.Reset();
     pictureScale_.Reset();
     pictureSize_.Reset();

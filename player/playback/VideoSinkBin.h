@@ -1,9 +1,11 @@
 #pragma once
 
-// The video sink of the player's graph: one bin holding "KRColour Space" ! "KalvorVT" !
-// converter ! [scaler ! size] ! "Video Renderer". It keeps the elements apart from the
-// graph, so the chain can be linked again without the effects when they fail, and it places
-// the renderer's picture in the native window it is given.
+// The video sink of the player's graph: one bin holding "KRColour Space" ! orientation !
+// "KalvorVT" ! converter ! [scaler ! size] ! "Video Renderer". It keeps the elements apart
+// from the graph, so the chain can be linked again without the effects when they fail, and
+// it places the renderer's picture in the native window it is given. The orientation element
+// turns pictures as their stream's orientation tag says (a phone's upright clip), before the
+// effects, so that the effects, the subtitles and the window all see the picture upright.
 
 #include <qwindowdefs.h>
 
@@ -78,6 +80,7 @@ private:
     media::ElementRef bin_;
     media::ElementRef renderer_;         // "Video Renderer"
     media::ElementRef colourConverter_;  // "KRColour Space"
+    media::ElementRef orientation_;      // follows the stream's orientation tag
     media::ElementRef outConverter_;     // between the effects and the renderer
     // For a renderer that draws its frames unscaled: the picture is scaled to the window.
     media::ElementRef pictureScale_;

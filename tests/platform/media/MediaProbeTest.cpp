@@ -14,6 +14,7 @@
 #include <future>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 
 #include "platform/media/GstRef.h"
@@ -60,6 +61,44 @@ TEST_F(MediaProbeTest, AnAudioVideoAviAndAWavGiveTheirStreamsWithTheirFormats) {
     const media::StreamFacts& tone = facts_.streams[0];
     EXPECT_EQ(std::tuple(tone.kind, tone.sampleRate, tone.channels, tone.bitRate, tone.width),
               std::tuple(StreamKind::Audio, 48000, 2, 48000 * 2 * 16, 0));
+}
+
+TEST_F(MediaProbeTest, AnOrientationTagTurnsTheShownSizeOnlyByAQuarterTurn) {
+    const std::string plain = env_.Path("plain.mp4");
+    std::string error;
+    ASSERT_TRUE(media::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25", "-t", "1",
+                                  "-c:v", "libx264", "-pix_fmt", "yuv420p", plain},
+                                 nullptr, &error))
+        << error;
+    const struct {
+        const char* rotate;  // none: no tag
+        bool turned, sideways;
+        int shownWidth, shownHeight;
+    } cases[] = {
+        {nullptr, false, false, 176, 144},
+        {"90", true, true, 144, 176},
+        {"180", true, false, 176, 144},
+        {"270", true, true, 144, 176},
+    };
+    for (const auto& c : cases) {
+        std::string path = plain;
+        if (c.rotate) {
+            path = env_.Path(std::string("turned") + c.rotate + ".mp4");
+            ASSERT_TRUE(media::RunFfmpeg({"-i", plain, "-c", "copy", "-metadata:s:v:0",
+                                          std::string("rotate=") + c.rotate, path},
+                                         nullptr, &error))
+                << error;
+        }
+        ASSERT_TRUE(probe_.Probe(path, facts_)) << probe_.LastError();
+        const media::StreamFacts& video = Stream(StreamKind::Video);
+        const char* what = c.rotate ? c.rotate : "no tag";
+        EXPECT_EQ(std::tuple(video.width, video.height), std::tuple(176, 144)) << what;
+        EXPECT_EQ(std::tuple(video.turned, video.sideways), std::tuple(c.turned, c.sideways))
+            << what;
+        EXPECT_EQ(std::tuple(video.ShownWidth(), video.ShownHeight()),
+                  std::tuple(c.shownWidth, c.shownHeight))
+            << what;
+    }
 }
 
 TEST_F(MediaProbeTest, NonMediaMissingFilesAndFifosFailWithEmptyFacts) {

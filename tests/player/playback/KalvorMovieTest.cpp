@@ -135,7 +135,9 @@ std::unique_ptr<TempEnvironment> KalvorMovieTest::media_;
 
 TEST_F(KalvorMovieTest, AviOpensWithTheEffectsElementSplicedAndEachOpenSplicesANewOne) {
     ASSERT_EQ(Open(Media("short.avi")), 1);
-    EXPECT_EQ(Around(movie_->VideoSink(), "KalvorVT"), "KRColour Space > Renderer Converter");
+    // The pictures are turned upright before the effects see them.
+    EXPECT_EQ(Around(movie_->VideoSink(), "Orientation"), "KRColour Space > KalvorVT");
+    EXPECT_EQ(Around(movie_->VideoSink(), "KalvorVT"), "Orientation > Renderer Converter");
     EXPECT_EQ(Around(movie_->VideoSink(), "Renderer Converter"), "KalvorVT > Video Renderer");
     EXPECT_TRUE(movie_->EffectsSpliced());
     EXPECT_EQ(Facts(*movie_), std::tuple(2, 1, 1, 160, 120, 25.0));
@@ -162,7 +164,7 @@ TEST_F(KalvorMovieTest, AviOpensWithTheEffectsElementSplicedAndEachOpenSplicesAN
     ASSERT_EQ(Open(Media("three.avi")), 1);
     EXPECT_NE(movie_->EffectsFilter(), first.get());
     EXPECT_GT(movie_->Generation(), firstGeneration);
-    EXPECT_EQ(Around(movie_->VideoSink(), "KalvorVT"), "KRColour Space > Renderer Converter");
+    EXPECT_EQ(Around(movie_->VideoSink(), "KalvorVT"), "Orientation > Renderer Converter");
     EXPECT_NEAR(movie_->duration, 3.0, 0.05);
     // The first graph let its element go: only our reference is left.
     EXPECT_EQ(GST_OBJECT_REFCOUNT_VALUE(first.get()), 1);
@@ -465,8 +467,7 @@ TEST_F(KalvorMovieTest, AnEffectsElementThatCannotBeSplicedLeavesThePictureWitho
     movie_->mediaPath = Media("short.avi");
     ASSERT_EQ(movie_->OpenMedia(), 1);
     EXPECT_FALSE(movie_->EffectsSpliced());
-    EXPECT_EQ(Around(movie_->VideoSink(), "Renderer Converter"),
-              "KRColour Space > Video Renderer");
+    EXPECT_EQ(Around(movie_->VideoSink(), "Renderer Converter"), "Orientation > Video Renderer");
     EXPECT_EQ(movie_->HasVideoWindow(), 1);
     EXPECT_EQ(StateOf(movie_->Graph()), GST_STATE_PAUSED);
     // The picture still reaches the renderer.

@@ -141,6 +141,45 @@ TEST(VideoGeometry, SnapsToTheMainWindowUnderTwentyPixelsOnly) {
     }
 }
 
+TEST(VideoGeometry, AZoomedWindowShrinksIntoTheWorkAreaThenMovesIn) {
+    const WinRect screen{0, 0, 1024, 768};
+    // clang-format off
+    struct Case {
+        const char* what;
+        WinRect movie;
+        int32_t side;
+        WinRect area;
+        std::optional<Ratio> ratio;
+        WinRect want;
+        int32_t wantSide;
+    } const cases[] = {
+        {"2x of 1280x720: the screen's width at 16:9, around the centre", {-768, -336, 1792, 1104},
+         0, screen, Ratio{1280, 720}, {0, 96, 1024, 672}, 0},
+        {"fits but pokes out right: moved in, size kept", {900, 100, 1220, 340}, 0, screen,
+         Ratio{4, 3}, {704, 100, 1024, 340}, 0},
+        {"top above the screen: moved down", {300, -30, 620, 210}, 0, screen, Ratio{4, 3},
+         {300, 0, 620, 240}, 0},
+        {"a panel at the top: the work area starts lower", {300, 0, 620, 240}, 0,
+         {0, 28, 1024, 768}, Ratio{4, 3}, {300, 28, 620, 268}, 0},
+        {"a panel at the left and right", {-5, 100, 315, 340}, 0, {40, 0, 1000, 768}, Ratio{4, 3},
+         {40, 100, 360, 340}, 0},
+        {"docked right of the main window, too tall: the left edge stays docked",
+         {500, -400, 1300, 1100}, 2, screen, Ratio{8, 15}, {500, 0, 909, 768}, 2},
+        {"docked above, too tall to stay above: moved in and undocked", {-100, -600, 700, 600}, 1,
+         screen, Ratio{2, 3}, {44, 0, 556, 768}, 0},
+        {"fit to screen: each side kept within alone", {-100, 100, 1200, 300}, 0, screen,
+         std::nullopt, {0, 100, 1024, 300}, 0},
+        {"inside already: as it was, still docked", {100, 300, 500, 600}, 1, screen, Ratio{4, 3},
+         {100, 300, 500, 600}, 1},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const Snap kept = KeepInWorkArea(c.movie, kMain, c.side, c.area, c.ratio);
+        EXPECT_EQ(Show(kept.movie), Show(c.want)) << c.what;
+        EXPECT_EQ(kept.dockSide, c.wantSide) << c.what;
+    }
+}
+
 TEST(VideoGeometry, TellsTheBandUnderTheMouse) {
     constexpr int w = 400, h = 300;
     // clang-format off

@@ -9,12 +9,15 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScreen>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "player/playback/KalvorMovie.h"
+#include "player/playback/VideoCommands.h"
 #include "player/playback/VideoContextMenu.h"
 #include "player/playback/VideoWindowMouse.h"
 #include "support/MediaGenerator.h"
@@ -337,6 +340,64 @@ TEST_F(VideoWindowTest, RepeatOneStartsTheRowOverAtItsBegin) {
     ASSERT_NE(sample, nullptr);
     EXPECT_EQ(gst_sample_get_segment(sample)->start, static_cast<guint64>(0.8 * GST_SECOND));
     gst_sample_unref(sample);
+}
+
+TEST_F(VideoWindowTest, AZoomKeepsTheWindowInsideTheWorkAreaOfItsScreen) {
+    namespace vc = videocommands;
+    TempEnvironment env;
+    media::AviSpec clip{.seconds = 1.0, .width = 320, .height = 240};
+    clip.audio = media::AudioCodec::None;
+    ASSERT_TRUE(media::MakeAvi(env.Path("clip.avi"), clip));
+    movie_->InitGraph();
+    movie_->CreateGraph();
+    movie_->mediaPath = env.Path("clip.avi");
+    ASSERT_EQ(movie_->OpenMedia(), 1);
+    ASSERT_NE(movie_->screen(), nullptr);
+    const QRect a = movie_->screen()->availableGeometry();
+    ASSERT_TRUE(a.width() >= 640 && a.height() >= 480) << a.width() << "x" << a.height();
+    const int right = a.x() + a.width(), bottom = a.y() + a.height();
+    // The largest 4:3 window in the area.
+    const int fitW = std::min(a.width(), a.height() * 4 / 3), fitH = fitW * 3 / 4;
+    const int midX = a.x() + a.width() / 2, midY = a.y() + a.height() / 2;
+    host_.settings.mainRect = WinRect{-5000, -5000, -4700, -4900};  // nowhere near
+    // clang-format off
+    struct Case {
+        const char* what;
+        int32_t aspect, customX, customY;
+        WinRect start;
+        int32_t id;
+        WinRect want;
+    } const cases[] = {
+        {"source size poking out at the bottom right moves in", 0, 0, 0,
+         {right - 100, bottom - 100, right + 220, bottom + 140}, vc::kSourceSize,
+         {right - 320, bottom - 240, right, bottom}},
+        {"4x, larger than the screen, shrinks to fit at the picture's shape", 0, 0, 0,
+         {midX - 160, midY - 120, midX + 160, midY + 120}, vc::kQuadrupleSize,
+         {midX - fitW / 2, midY - fitH / 2, midX - fitW / 2 + fitW, midY - fitH / 2 + fitH}},
+        {"source size in a square mode at the top: the top comes down", 4, 1, 1,
+         {a.x() + 10, a.y(), a.x() + 330, a.y() + 240}, vc::kSourceSize,
+         {a.x() + 10, a.y(), a.x() + 330, a.y() + 320}},
+        {"1/2 size inside stays around its centre", 0, 0, 0,
+         {midX - 160, midY - 120, midX + 160, midY + 120}, vc::kHalfSize,
+         {midX - 80, midY - 60, midX + 80, midY + 60}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        host_.settings.aspectMode = c.aspect;
+        host_.settings.customAspectX = c.customX;
+        host_.settings.customAspectY = c.customY;
+        host_.settings.movieDockSide = 0;
+        host_.settings.movieRect = c.start;
+        movie_->MoveWindow(c.start);
+        Choose(c.id);
+        const WinRect& got = host_.settings.movieRect;
+        EXPECT_EQ(std::tuple(got.left, got.top, got.right, got.bottom),
+                  std::tuple(c.want.left, c.want.top, c.want.right, c.want.bottom))
+            << c.what;
+        EXPECT_EQ(movie_->geometry(), QRect(got.left, got.top, got.Width(), got.Height()))
+            << c.what;
+        EXPECT_TRUE(a.contains(movie_->geometry())) << c.what;
+    }
 }
 
 // The window as the mouse logic sees it, without a window.

@@ -1,5 +1,6 @@
 // On a real X server, dragging the video window's border resizes the window to the picture's
-// aspect and the picture fills the new size.
+// aspect and the picture fills the new size; a clip whose orientation tag turns it a quarter
+// shows upright, in a window of its turned shape.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,12 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "player/playback/KalvorMovie.h"
+#include "player/playback/VideoCommands.h"
 #include "support/MediaGenerator.h"
 #include "support/QtApp.h"
 #include "support/TempEnvironment.h"
@@ -47,6 +51,105 @@ void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons h
     QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held,
                       Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
+}
+
+// The first picture of path as ffmpeg decodes it, turned as its orientation tag says: an
+// independent decoder's idea of upright, in the pixel layout of a grab.
+QImage FirstPicture(const std::string& path, QSize size) {
+    std::string raw;
+    if (!media::RunFfmpeg({"-i", path, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgr0", "-"},
+                          &raw) ||
+        raw.size() != size_t(size.width()) * size.height() * 4)
+        return {};
+    return QImage(reinterpret_cast<const uchar*>(raw.data()), size.width(), size.height(),
+                  QImage::Format_RGB32)
+        .copy();
+}
+
+// The mean difference of two pictures of one size per colour value (0..255); 255 when the
+// sizes differ.
+double MeanDifference(const QImage& a, const QImage& b) {
+    if (a.isNull() || a.size() != b.size()) return 255.0;
+    long sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    return double(sum) / (3.0 * a.width() * a.height());
+}
+
+TEST(VideoWindowOnX, AQuarterTurnedClipShowsUprightInAWindowOfItsTurnedShape) {
+    Xvfb xvfb;
+    KALVOR_REQUIRE_XVFB(xvfb);
+    TempEnvironment env;
+    // A landscape recording, and the same stream tagged as a phone held upright tags it.
+    std::string error;
+    ASSERT_TRUE(media::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "2",
+                                  "-c:v", "libx264", "-pix_fmt", "yuv420p", env.Path("plain.mp4")},
+                                 nullptr, &error))
+        << error;
+    ASSERT_TRUE(media::RunFfmpeg({"-i", env.Path("plain.mp4"), "-c", "copy", "-metadata:s:v:0",
+                                  "rotate=90", env.Path("turned.mp4")},
+                                 nullptr, &error))
+        << error;
+    XcbApplication application("kvideowindow_xvfb_tests");
+
+    struct Case {
+        const char* name;
+        QSize shown;
+        QRect fullScreenPicture;  // letterboxed on the 1280 x 1024 screen
+    } const cases[] = {
+        {"plain.mp4", {320, 240}, {0, 32, 1280, 960}},
+        {"turned.mp4", {240, 320}, {256, 0, 768, 1024}},
+    };
+    for (const Case& c : cases) {
+        const QImage upright = FirstPicture(env.Path(c.name), c.shown);
+        ASSERT_FALSE(upright.isNull()) << c.name;
+        TestMovieHost host;
+        host.settings.movieRect = WinRect{40, 100, 360, 340};
+        host.settings.mainRect = WinRect{900, 900, 1200, 1000};
+        host.settings.aspectMode = 0;  // the picture's own shape
+        SilentWindowSinks sinks;
+        auto movie = std::make_unique<CKalvorMovie>(host);
+        movie->SetSinkFactory(&sinks);
+        movie->OnInitDialog();
+        movie->InitGraph();
+        movie->CreateGraph();
+        movie->mediaPath = env.Path(c.name);
+        ASSERT_EQ(movie->OpenMedia(), 1) << c.name;
+        EXPECT_EQ(QSize(movie->videoWidth, movie->videoHeight), c.shown) << c.name;
+        // Opened at the picture's shape: the width kept, the height to it by halves.
+        EXPECT_EQ(host.settings.movieRect.Width(), 320) << c.name;
+        EXPECT_EQ(host.settings.movieRect.Height(), 320 * c.shown.height() / c.shown.width())
+            << c.name;
+        ASSERT_TRUE(qttest::WaitUntil([&] { return movie->isVisible(); }, 30000));
+
+        // At the source size each pixel of the window is one of the upright picture.
+        movie->OnMenuCommand(videocommands::kSourceSize);
+        EXPECT_EQ(QSize(host.settings.movieRect.Width(), host.settings.movieRect.Height()), c.shown)
+            << c.name;
+        QScreen* screen = movie->screen();
+        ASSERT_NE(screen, nullptr);
+        QImage shot;
+        EXPECT_TRUE(qttest::WaitUntil(
+            [&] {
+                shot = screen->grabWindow(movie->winId()).toImage();
+                return MeanDifference(shot, upright) < 12.0;
+            },
+            30000))
+            << c.name;
+        EXPECT_EQ(shot.size(), c.shown) << c.name;
+        EXPECT_LT(MeanDifference(shot, upright), 12.0) << c.name;
+
+        // Full screen letterboxes the picture at its shown shape.
+        host.settings.fullScreen = 1;
+        host.settings.movieRect = WinRect{0, 0, 1280, 1024};
+        movie->MoveWindow(host.settings.movieRect);
+        movie->FitVideoRect(videogeometry::kRefit);
+        EXPECT_EQ(movie->RenderRectangle(), c.fullScreenPicture) << c.name;
+    }
 }
 
 TEST(VideoWindowOnX, DraggingTheBorderResizesThePicture) {

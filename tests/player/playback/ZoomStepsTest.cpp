@@ -3,13 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 
 #include "player/playback/ZoomSteps.h"
 
 namespace {
 
 using zoomsteps::ZoomArea;
+
+}  // namespace
+
+namespace zoomsteps {
+void PrintTo(const ZoomArea& a, std::ostream* out) {
+    *out << a.left << "," << a.top << " " << a.width << "x" << a.height;
+}
+}  // namespace zoomsteps
+
+namespace {
 
 TEST(ZoomSteps, BarStepsFromTheWholePictureFollowTheHalvedChange) {
     const ZoomArea whole{0, 0, 639, 479};
@@ -27,6 +39,76 @@ TEST(ZoomSteps, BarStepsFromTheWholePictureFollowTheHalvedChange) {
     }
     EXPECT_EQ(zoomsteps::StepTo(zoomsteps::StepTo(whole, 1, 640, 480), 2, 640, 480),
               (ZoomArea{1, 0, 637, 479}));
+}
+
+// One side of the area grown or shrunk about its centre, written plainly as its two ends:
+// each end moves by half the change, and what one end cannot take past the picture's edge
+// (the last pixel is full - 2, the end exclusive at full - 1) the other end takes.
+std::pair<int, int> ReferenceSide(int start, int size, int wanted, int full) {
+    if (wanted >= full - 1) return {0, full - 1};
+    const int d = (wanted - size) / 2;
+    int low = start - d, high = start + size + d;
+    if (low < 0) {
+        high -= low;
+        low = 0;
+    }
+    if (high > full - 1) {
+        low -= high - (full - 1);
+        high = full - 1;
+    }
+    low = std::max(low, 0);
+    return {low, high - low};
+}
+
+int WantedSide(int position, int full) {
+    return std::max(1, (1000 - position) * (full - 1) / 1000);
+}
+
+TEST(ZoomSteps, EachBarStepMatchesThePlainComputationUpToBothEdges) {
+    // Areas against each edge and one pixel short of it, where an end running out by one
+    // pixel must hand exactly that pixel to the other end.
+    // clang-format off
+    struct Case {
+        const char* what;
+        ZoomArea area;
+        int position;
+        ZoomArea want;
+    } const cases[] = {
+        // Bar at 600: the sides want 255 and 191, half changes of 28 and 20.
+        {"right and bottom ends run out by one", {414, 310, 198, 150}, 600, {385, 289, 254, 190}},
+        {"right and bottom ends exactly at the edge", {413, 309, 198, 150}, 600,
+         {385, 289, 254, 190}},
+        {"left and top ends run out by one", {27, 19, 198, 150}, 600, {0, 0, 254, 190}},
+        {"left and top ends exactly at the edge", {28, 20, 198, 150}, 600, {0, 0, 254, 190}},
+        {"shrinking from the whole picture moves both ends in", {0, 0, 639, 479}, 500,
+         {160, 120, 319, 239}},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(zoomsteps::StepTo(c.area, c.position, 640, 480), c.want) << c.what;
+
+    // Every area of small pictures, stepped to every bar place that changes it, against the
+    // plain computation; the two sides differ in size, so a swapped side shows.
+    const std::pair<int, int> sizes[] = {{7, 5}, {12, 9}, {33, 17}};
+    for (const auto& [w, h] : sizes) {
+        for (int position = 0; position <= 1000; position += 7) {
+            for (int left = 0; left < w - 1; ++left) {
+                for (int width = 1; left + width <= w - 1; ++width) {
+                    const int top = left % (h - 1);
+                    const int height = std::min(width, h - 1 - top);
+                    const ZoomArea area{left, top, width, height};
+                    const ZoomArea got = zoomsteps::StepTo(area, position, w, h);
+                    const auto [wantLeft, wantWidth] =
+                        ReferenceSide(left, width, WantedSide(position, w), w);
+                    const auto [wantTop, wantHeight] =
+                        ReferenceSide(top, height, WantedSide(position, h), h);
+                    ASSERT_EQ(got, (ZoomArea{wantLeft, wantTop, wantWidth, wantHeight}))
+                        << w << "x" << h << " area " << left << "," << top << " " << width << "x"
+                        << height << " to " << position;
+                }
+            }
+        }
+    }
 }
 
 TEST(ZoomSteps, ZoomingInThenOutReturnsTheWholePicture) {
