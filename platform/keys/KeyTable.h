@@ -68,11 +68,11 @@ enum class CaptureGroup : uint8_t { NoCapture, Keys, NavigationWithAlt };
 
 struct KeyRow {
     uint16_t vk;
-    int qtKey;       // Qt::Key
-    bool keypad;     // Qt reports the key with Qt::KeypadModifier
+    int qtKey;    // Qt::Key
+    bool keypad;  // Qt reports the key with Qt::KeypadModifier
     uint32_t keysym;
     CaptureGroup group;
-    char name[20];   // shown in the hot-key list; empty for keys it never shows
+    char name[20];  // shown in the hot-key list; empty for keys it never shows
 };
 
 // Every row; a key with several X or Qt forms has one row per form, its main form first.

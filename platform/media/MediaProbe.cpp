@@ -4,11 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/media/ErrorText.h"
 #include "platform/media/GstInit.h"

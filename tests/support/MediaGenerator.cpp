@@ -165,12 +165,14 @@ bool MakeSrtLargerThan(const std::string& path, size_t minBytes, std::string* er
 }
 
 Mp3Rates ReadMp3Rates(const std::string& path) {
-    static constexpr int kKbps[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static constexpr int kKbps[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                      112, 128, 160, 192, 224, 256, 320, 0};
     static constexpr int kRates[4] = {44100, 48000, 32000, 0};
     std::string bytes;
     if (FILE* file = std::fopen(path.c_str(), "rb")) {
         char block[65536];
-        for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, got);
+        for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
+            bytes.append(block, got);
         std::fclose(file);
     }
     const auto at = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
