@@ -271,6 +271,7 @@ bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetF
         }
         found.start = start;
     }
+    media::CheckLoneStreamRate(file, found);
     facts.length = found.duration;
     facts.start = found.start;
     for (const media::StreamFacts& stream : found.streams) {

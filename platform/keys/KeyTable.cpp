@@ -1,5 +1,6 @@
 #include "platform/keys/KeyTable.h"
 
+#include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 
 #include <array>
@@ -17,7 +18,9 @@ struct Built {
                        std::string_view name) {
         KeyRow& row = rows[count++];
         row = KeyRow{vk, qtKey, keypad, keysym, group, {}};
-        for (size_t i = 0; i < name.size() && i + 1 < sizeof row.name; ++i) row.name[i] = name[i];
+        // The table is built at compile time: a name too long for its field stops the build.
+        if (name.size() >= sizeof row.name) throw "a key name longer than its field";
+        for (size_t i = 0; i < name.size(); ++i) row.name[i] = name[i];
     }
 };
 
@@ -90,6 +93,17 @@ constexpr Built Build() {
     b.Add(vk::Delete, Qt::Key_Delete, false, XK_Delete, NoCapture, "");
     b.Add(vk::Delete, Qt::Key_Delete, true, XK_KP_Delete, NoCapture, "");
     for (int i = 0; i < 24; ++i) b.Add(vk::F1 + i, Qt::Key_F1 + i, false, XK_F1 + i, NoCapture, "");
+
+    // The media keys: the installed hot keys, so the list names them, though it captures
+    // none. A keyboard whose one play key reports itself as pause means the same key.
+    b.Add(vk::MediaPlayPause, Qt::Key_MediaPlay, false, XF86XK_AudioPlay, NoCapture,
+          "Media Play/Pause");
+    b.Add(vk::MediaPlayPause, Qt::Key_MediaPause, false, XF86XK_AudioPause, NoCapture,
+          "Media Play/Pause");
+    b.Add(vk::MediaStop, Qt::Key_MediaStop, false, XF86XK_AudioStop, NoCapture, "Media Stop");
+    b.Add(vk::MediaNextTrack, Qt::Key_MediaNext, false, XF86XK_AudioNext, NoCapture, "Media Next");
+    b.Add(vk::MediaPrevTrack, Qt::Key_MediaPrevious, false, XF86XK_AudioPrev, NoCapture,
+          "Media Previous");
     return b;
 }
 

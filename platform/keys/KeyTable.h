@@ -48,6 +48,10 @@ inline constexpr uint16_t Divide = 0x6F;
 inline constexpr uint16_t F1 = 0x70;  // ..F24 = 0x87
 inline constexpr uint16_t NumLock = 0x90;
 inline constexpr uint16_t Scroll = 0x91;
+inline constexpr uint16_t MediaNextTrack = 0xB0;
+inline constexpr uint16_t MediaPrevTrack = 0xB1;
+inline constexpr uint16_t MediaStop = 0xB2;
+inline constexpr uint16_t MediaPlayPause = 0xB3;
 
 }  // namespace vk
 
@@ -64,11 +68,11 @@ enum class CaptureGroup : uint8_t { NoCapture, Keys, NavigationWithAlt };
 
 struct KeyRow {
     uint16_t vk;
-    int qtKey;       // Qt::Key
-    bool keypad;     // Qt reports the key with Qt::KeypadModifier
+    int qtKey;    // Qt::Key
+    bool keypad;  // Qt reports the key with Qt::KeypadModifier
     uint32_t keysym;
     CaptureGroup group;
-    char name[9];    // shown in the hot-key list; empty for keys it never shows
+    char name[20];  // shown in the hot-key list; empty for keys it never shows
 };
 
 // Every row; a key with several X or Qt forms has one row per form, its main form first.

@@ -1,7 +1,12 @@
 #include "platform/media/MediaProbe.h"
 
 #include <gst/pbutils/pbutils.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/media/ErrorText.h"
@@ -53,16 +58,62 @@ StreamFacts VideoFacts(GstDiscovererVideoInfo* info) {
     return facts;
 }
 
+int32_t TagRate(const GstTagList* tags, const char* tag) {
+    guint rate = 0;
+    if (!tags || !gst_tag_list_get_uint(tags, tag, &rate)) return 0;
+    return static_cast<int32_t>(std::min<guint>(rate, INT32_MAX));
+}
+
+// The rate the stream's tags state, measured or nominal; for uncompressed sound the one its
+// format gives. The depth the discoverer gives a compressed stream is its decoder's output,
+// which says nothing of the stream.
 StreamFacts AudioFacts(GstDiscovererAudioInfo* info) {
     StreamFacts facts;
     facts.kind = StreamKind::Audio;
     facts.sampleRate = static_cast<int32_t>(gst_discoverer_audio_info_get_sample_rate(info));
     facts.channels = static_cast<int32_t>(gst_discoverer_audio_info_get_channels(info));
-    facts.bitRate = static_cast<int32_t>(gst_discoverer_audio_info_get_bitrate(info));
-    const auto depth = static_cast<int32_t>(gst_discoverer_audio_info_get_depth(info));
-    // Raw PCM carries no bit-rate tag; its rate follows from the format.
-    if (facts.bitRate == 0 && depth > 0) facts.bitRate = facts.sampleRate * facts.channels * depth;
+    const GstTagList* tags = gst_discoverer_stream_info_get_tags(GST_DISCOVERER_STREAM_INFO(info));
+    facts.bitRate = TagRate(tags, GST_TAG_BITRATE);
+    if (facts.bitRate == 0) facts.bitRate = TagRate(tags, GST_TAG_NOMINAL_BITRATE);
+    CapsRef caps(gst_discoverer_stream_info_get_caps(GST_DISCOVERER_STREAM_INFO(info)));
+    const auto depth = static_cast<int64_t>(gst_discoverer_audio_info_get_depth(info));
+    if (facts.bitRate == 0 && caps && gst_caps_get_size(caps.get()) > 0 &&
+        gst_structure_has_name(gst_caps_get_structure(caps.get(), 0), "audio/x-raw")) {
+        facts.bitRate = static_cast<int32_t>(
+            std::min<int64_t>(int64_t(facts.sampleRate) * facts.channels * depth, INT32_MAX));
+    }
     return facts;
+}
+
+// MPEG audio (MP1, MP2, MP3): its parser states the first frame's rate, which a variable
+// rate need not keep.
+bool IsMpegAudio(const std::string& capsText) {
+    CapsRef caps(gst_caps_from_string(capsText.c_str()));
+    if (!caps || gst_caps_get_size(caps.get()) == 0) return false;
+    const GstStructure* s = gst_caps_get_structure(caps.get(), 0);
+    int version = 0;
+    return gst_structure_has_name(s, "audio/mpeg") &&
+           gst_structure_get_int(s, "mpegversion", &version) && version == 1;
+}
+
+// The bytes of a file without a leading ID3v2 tag and a trailing ID3v1 one: players skip
+// them, and the pictures a tag may hold are no sound.
+uint64_t StreamBytes(int fd, uint64_t size) {
+    uint64_t start = 0, end = size;
+    unsigned char head[10];
+    // The tag's size in four bytes of seven bits, and a footer when its flag says so.
+    if (::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head) &&
+        std::memcmp(head, "ID3", 3) == 0 && ((head[6] | head[7] | head[8] | head[9]) & 0x80) == 0) {
+        start = 10 +
+                (uint64_t(head[6]) << 21 | uint64_t(head[7]) << 14 | uint64_t(head[8]) << 7 |
+                 uint64_t(head[9])) +
+                ((head[5] & 0x10) ? 10 : 0);
+    }
+    char tail[3];
+    if (size >= 128 && ::pread(fd, tail, sizeof tail, off_t(size - 128)) == ssize_t(sizeof tail) &&
+        std::memcmp(tail, "TAG", 3) == 0)
+        end = size - 128;
+    return end > start ? end - start : 0;
 }
 
 }  // namespace
@@ -84,6 +135,18 @@ uint32_t FourCCFromCaps(const GstCaps* caps) {
             return FromText(codec.code);
     }
     return 0;
+}
+
+void CheckLoneStreamRate(const RegularFile& file, MediaFacts& facts) {
+    if (facts.streams.size() != 1 || facts.streams[0].kind != StreamKind::Audio) return;
+    StreamFacts& stream = facts.streams[0];
+    if (stream.bitRate > 0 && !IsMpegAudio(stream.caps)) return;
+    const uint64_t bytes = file.IsOpen() ? StreamBytes(file.Descriptor(), file.Size()) : 0;
+    if (!(facts.duration > 0) || bytes == 0) return;
+    const double average = double(bytes) * 8 / facts.duration;
+    // Headers and the last frame's padding put a constant rate's average a little off.
+    if (std::abs(average - stream.bitRate) <= 0.02 * stream.bitRate) return;
+    stream.bitRate = static_cast<int32_t>(std::min(std::round(average), double(INT32_MAX)));
 }
 
 MediaProbe::MediaProbe(int timeoutMs) {
@@ -124,6 +187,11 @@ bool MediaProbe::Probe(const RegularFile& file, MediaFacts& facts) {
         for (GList* item = streams; item; item = item->next) {
             auto* stream = static_cast<GstDiscovererStreamInfo*>(item->data);
             if (GST_IS_DISCOVERER_CONTAINER_INFO(stream)) continue;
+            // A tag wrapped around a stream (an MP3's ID3 tag) is no stream of its own.
+            if (GstDiscovererStreamInfo* inner = gst_discoverer_stream_info_get_next(stream)) {
+                gst_discoverer_stream_info_unref(inner);
+                continue;
+            }
             StreamFacts one;
             if (GST_IS_DISCOVERER_VIDEO_INFO(stream)) {
                 one = VideoFacts(GST_DISCOVERER_VIDEO_INFO(stream));
@@ -142,6 +210,7 @@ bool MediaProbe::Probe(const RegularFile& file, MediaFacts& facts) {
             facts.streams.push_back(one);
         }
         gst_discoverer_stream_info_list_free(streams);
+        CheckLoneStreamRate(file, facts);
     } else if (lastError_.empty()) {
         lastError_ = "not a media file";
     }

@@ -29,7 +29,7 @@ struct StreamFacts {
     // Audio
     int32_t sampleRate = 0;
     int32_t channels = 0;
-    int32_t bitRate = 0;  // bits per second
+    int32_t bitRate = 0;  // bits per second: measured, else nominal; 0 when unknown
     std::string caps;     // the stream's caps as text, for the information box
 
     // The picture's size as it is shown, its orientation tag followed.
@@ -48,6 +48,11 @@ struct MediaFacts {
 uint32_t MakeFourCC(char a, char b, char c, char d);
 // The FourCC an AVI header would carry for a stream with these caps; 0 when there is none.
 uint32_t FourCCFromCaps(const GstCaps* caps);
+
+// A file of one audio stream whose rate its tags may not tell (none stated, or MPEG audio's
+// first frame): the rate becomes its bytes over its length, tags left out, unless the stated
+// one keeps to that within 2%. Other files are left alone.
+void CheckLoneStreamRate(const RegularFile& file, MediaFacts& facts);
 
 class MediaProbe {
 public:

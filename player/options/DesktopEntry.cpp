@@ -1,7 +1,5 @@
 #include "player/options/DesktopEntry.h"
 
-#include <cstdlib>
-
 namespace desktopentry {
 
 std::string ExecArgument(const std::string& argument) {
@@ -39,13 +37,6 @@ std::string Build(const std::string& programPath, const std::vector<std::string>
            "Terminal=false\n"
            "MimeType=" +
            types + "\n";
-}
-
-std::string ApplicationsFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data == '/') return std::string(data) + "/applications";
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.local/share/applications";
 }
 
 }  // namespace desktopentry

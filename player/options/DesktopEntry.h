@@ -18,7 +18,4 @@ std::string ExecArgument(const std::string& argument);
 // The whole file: the program quoted, then %f; the icon; the MIME types, each ending in ';'.
 std::string Build(const std::string& programPath, const std::vector<std::string>& mimeTypes);
 
-// $XDG_DATA_HOME/applications (else ~/.local/share/applications).
-std::string ApplicationsFolder();
-
 }  // namespace desktopentry

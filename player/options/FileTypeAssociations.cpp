@@ -99,9 +99,27 @@ std::vector<bool> FileTypeAssociations::States() const {
 }
 
 bool FileTypeAssociations::Apply(const std::vector<bool>& checked, QWidget* owner) const {
-    const std::string entry = desktopentry::Build(programPath_, filetypes::MimeTypes());
+    // A type is chosen when any of its rows is.
+    std::vector<std::pair<std::string, bool>> types;
+    std::vector<std::string> chosen;
+    const auto rows = filetypes::Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool on = i < checked.size() && checked[i];
+        auto it = std::find_if(types.begin(), types.end(),
+                               [&](const auto& t) { return t.first == rows[i].mimeType; });
+        if (it == types.end())
+            types.emplace_back(rows[i].mimeType, on);
+        else
+            it->second = it->second || on;
+    }
+    for (const auto& [type, on] : types)
+        if (on) chosen.push_back(type);
+
+    // The entry names only the chosen types: desktops fall back to an entry that lists a
+    // type for every type without a default, so listing all would take over the unchosen.
+    const std::string entry = desktopentry::Build(programPath_, chosen);
     const bool entryWritten =
-        WriteFile(desktopentry::ApplicationsFolder(), desktopentry::kFileName, entry);
+        WriteFile(apps_.DataHome() + "/applications", desktopentry::kFileName, entry);
     if (!entryWritten) ShowMessage(owner, kCaption, kAdminRightsText, MessageIcon::Error);
 
     // The user's own list is rewritten whole, so one that cannot be read is left alone.
@@ -116,19 +134,6 @@ bool FileTypeAssociations::Apply(const std::vector<bool>& checked, QWidget* owne
     MimeAppsList list(text);
     RegistryStore store(registryPath_);
     store.Load();  // a damaged store holds no backup worth keeping
-
-    // A type is chosen when any of its rows is.
-    std::vector<std::pair<std::string, bool>> types;
-    const auto rows = filetypes::Rows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const bool on = i < checked.size() && checked[i];
-        auto it = std::find_if(types.begin(), types.end(),
-                               [&](const auto& t) { return t.first == rows[i].mimeType; });
-        if (it == types.end())
-            types.emplace_back(rows[i].mimeType, on);
-        else
-            it->second = it->second || on;
-    }
 
     const bool registered = !entryWritten || RegisterOwnTypes(types, owner);
     bool changed = false;

@@ -34,8 +34,9 @@ public:
     // Checked types get the player as their default (the previous user default kept,
     // one already the player's left alone); unchecked types the player holds go back to
     // the kept default, or lose the player's entry when none was kept; other programs'
-    // defaults are never touched. When the desktop entry cannot be written the message
-    // shows and no default is set. False when anything could not be written.
+    // defaults are never touched. The desktop entry names the checked types only. When it
+    // cannot be written the message shows and no default is set. False when anything could
+    // not be written.
     bool Apply(const std::vector<bool>& checked, QWidget* owner) const;
 
     // The user's MIME package of the player's own types.

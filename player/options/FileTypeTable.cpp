@@ -1,7 +1,5 @@
 #include "player/options/FileTypeTable.h"
 
-#include <algorithm>
-
 namespace filetypes {
 namespace {
 
@@ -40,14 +38,6 @@ std::span<const FileTypeRow> Rows() { return kTable; }
 
 std::string RowText(const FileTypeRow& row) {
     return std::string(row.extension) + "  - " + row.description;
-}
-
-std::vector<std::string> MimeTypes() {
-    std::vector<std::string> types;
-    for (const FileTypeRow& row : kTable)
-        if (std::find(types.begin(), types.end(), row.mimeType) == types.end())
-            types.push_back(row.mimeType);
-    return types;
 }
 
 std::string Glob(const FileTypeRow& row) {

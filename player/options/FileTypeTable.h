@@ -8,7 +8,6 @@
 
 #include <span>
 #include <string>
-#include <vector>
 
 struct FileTypeRow {
     char extension[30];
@@ -24,8 +23,6 @@ inline constexpr int kRows = 26;
 std::span<const FileTypeRow> Rows();
 // "MP3  - MPEG Layer 3 Audio" as the list shows it.
 std::string RowText(const FileTypeRow& row);
-// Every distinct type, in table order.
-std::vector<std::string> MimeTypes();
 // The glob an own type is registered with: "*." and the extension in lower case.
 std::string Glob(const FileTypeRow& row);
 

@@ -27,7 +27,7 @@ std::string LoadText(int32_t code) {
     if (bits & keytable::kAltBit) text += "Alt + ";
     if (bits & keytable::kWinBit) text += "Win + ";
     const auto vk = static_cast<uint16_t>(bits & 0xFFFF);
-    if (keytable::GroupOf(vk) != keytable::CaptureGroup::NoCapture) text += keytable::NameOf(vk);
+    text += keytable::NameOf(vk);  // the media keys too, which the list never captures
     return text;
 }
 

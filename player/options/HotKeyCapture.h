@@ -15,7 +15,7 @@ namespace hotkeys {
 extern const std::array<const char*, kHotKeySlots> kActionNames;
 
 // The text LoadControls shows: "Shift + ", "Ctrl + ", "Alt + ", "Win + " as held, then
-// the key's name from the capture tables; empty for 0.
+// the key's name from the key table (a stored key it cannot capture included); empty for 0.
 std::string LoadText(int32_t code);
 
 }  // namespace hotkeys

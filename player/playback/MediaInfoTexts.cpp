@@ -77,7 +77,9 @@ MediaInfoTexts Format(const MediaInfoFacts& facts) {
     texts.channels = std::to_string(facts.channels) + (facts.channels == 1   ? " (Mono)"
                                                        : facts.channels == 2 ? " (Stereo)"
                                                                              : "");
-    texts.bitRate = std::to_string(facts.bitRate >> 10) + " kBits/s";
+    // A rate the probe could not tell is unknown, not 0 kBits/s.
+    texts.bitRate = facts.bitRate > 0 ? std::to_string(facts.bitRate >> 10) + " kBits/s"
+                                      : std::string(kNotAvailable);
     return texts;
 }
 

@@ -20,7 +20,7 @@ struct MediaInfoFacts {
     int32_t bitCount = 0;
     int32_t sampleRate = 0;
     int32_t channels = 0;
-    int32_t bitRate = 0;  // bits per second
+    int32_t bitRate = 0;  // bits per second; 0 when unknown
 };
 
 struct MediaInfoTexts {

@@ -20,6 +20,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -120,7 +121,9 @@ TEST_F(KrKeysHook, DeliversPressesInAnotherClientsFocusAsHotKeyCodes) {
         {{XK_Super_L}, XK_a, 0x80041},
         {{XK_Shift_L}, XK_1, 0x10031},  // the key, not the '!' it types
         {{XK_Control_L}, XK_KP_Multiply, 0x2006A},
-        {{}, XK_KP_Left, 0x25},  // keypad 4 with NumLock off
+        {{}, XK_KP_Left, 0x25},        // keypad 4 with NumLock off
+        {{}, XF86XK_AudioPlay, 0xB3},  // the media keys the installed hot keys hold
+        {{XK_Control_L}, XF86XK_AudioNext, 0x200B0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -164,6 +164,38 @@ bool MakeSrtLargerThan(const std::string& path, size_t minBytes, std::string* er
     return written || Fail(error, "cannot write " + path);
 }
 
+Mp3Rates ReadMp3Rates(const std::string& path) {
+    static constexpr int kKbps[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                      112, 128, 160, 192, 224, 256, 320, 0};
+    static constexpr int kRates[4] = {44100, 48000, 32000, 0};
+    std::string bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char block[65536];
+        for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
+            bytes.append(block, got);
+        std::fclose(file);
+    }
+    const auto at = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+    size_t pos = 0;
+    while (pos + 1 < bytes.size() && !(at(pos) == 0xFF && (at(pos + 1) & 0xFE) == 0xFA)) ++pos;
+    Mp3Rates rates;
+    double frameBytes = 0, frames = 0;
+    int rate = 0;
+    // MPEG-1 Layer III: 1152 samples a frame of 144 x bit rate / sample rate bytes, plus padding.
+    while (pos + 4 <= bytes.size() && at(pos) == 0xFF && (at(pos + 1) & 0xFE) == 0xFA) {
+        const int kbps = kKbps[at(pos + 2) >> 4];
+        rate = kRates[(at(pos + 2) >> 2) & 3];
+        if (kbps == 0 || rate == 0) break;
+        const size_t size = 144 * kbps * 1000 / rate + ((at(pos + 2) >> 1) & 1);
+        if (rates.first == 0) rates.first = kbps * 1000;
+        frameBytes += double(size);
+        frames += 1;
+        pos += size;
+    }
+    if (frames > 0) rates.average = frameBytes * 8 / (frames * 1152 / rate);
+    return rates;
+}
+
 bool RunFfmpeg(const std::vector<std::string>& arguments, std::string* output, std::string* error) {
     QStringList list = {"-nostdin", "-loglevel", "error", "-y"};
     for (const std::string& argument : arguments) list << QString::fromStdString(argument);

@@ -49,6 +49,15 @@ enum class PictureFormat { Bmp, Png };
 bool MakeAvi(const std::string& path, const AviSpec& spec, std::string* error = nullptr);
 bool MakeWav(const std::string& path, const AudioSpec& spec, std::string* error = nullptr);
 bool MakeMp3(const std::string& path, const AudioSpec& spec, std::string* error = nullptr);
+// The bit rate an MPEG-1 Layer III file's frames average, read from their headers one by
+// one from the first sync word on (a plain reference for what a probe tells), and the first
+// frame's own rate; {0, 0} when the file holds no such frame.
+struct Mp3Rates {
+    double average = 0;
+    int first = 0;
+};
+Mp3Rates ReadMp3Rates(const std::string& path);
+
 // A test pattern picture (videotestsrc's SMPTE bars).
 bool MakePicture(const std::string& path, int width, int height, PictureFormat format,
                  std::string* error = nullptr);

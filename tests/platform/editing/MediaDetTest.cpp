@@ -86,9 +86,15 @@ TEST_F(MediaDetTest, ReadsTheDiscoverersFactsWithoutDecoding) {
         int audio = 0, video = 0;
         for (const media::StreamFacts& stream : discovered.streams) {
             if (stream.kind == media::StreamKind::Audio && audio++ == 0) {
-                EXPECT_EQ(std::tuple(facts.sampleRate, facts.channels, facts.kbps),
-                          std::tuple(stream.sampleRate, stream.channels, stream.bitRate / 1000))
+                EXPECT_EQ(std::tuple(facts.sampleRate, facts.channels),
+                          std::tuple(stream.sampleRate, stream.channels))
                     << name;
+                // A lone MP3's rate is its size over its length, which the discoverer only
+                // estimates without a header that counts the frames.
+                if (name.ends_with(".mp3"))
+                    EXPECT_NEAR(facts.kbps, stream.bitRate / 1000, 0.05 * facts.kbps) << name;
+                else
+                    EXPECT_EQ(facts.kbps, stream.bitRate / 1000) << name;
             }
             if (stream.kind == media::StreamKind::Video && video++ == 0) {
                 EXPECT_EQ(std::tuple(facts.width, facts.height, facts.frameRate, facts.turned),

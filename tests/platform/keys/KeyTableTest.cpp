@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 
 #include <set>
@@ -34,6 +35,13 @@ TEST(KeyTable, MapsKeysBothWaysBetweenQtX11AndVirtualKeys) {
         {0x74, Qt::Key_F5, false, XK_F5, "", CaptureGroup::NoCapture},
         {0x2E, Qt::Key_Delete, false, XK_Delete, "", CaptureGroup::NoCapture},
         {0x0D, Qt::Key_Return, false, XK_Return, "", CaptureGroup::NoCapture},
+        // The media keys the installed hot keys hold: named, never captured.
+        {0xB3, Qt::Key_MediaPlay, false, XF86XK_AudioPlay, "Media Play/Pause",
+         CaptureGroup::NoCapture},
+        {0xB2, Qt::Key_MediaStop, false, XF86XK_AudioStop, "Media Stop", CaptureGroup::NoCapture},
+        {0xB0, Qt::Key_MediaNext, false, XF86XK_AudioNext, "Media Next", CaptureGroup::NoCapture},
+        {0xB1, Qt::Key_MediaPrevious, false, XF86XK_AudioPrev, "Media Previous",
+         CaptureGroup::NoCapture},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vk);
@@ -61,6 +69,7 @@ TEST(KeyTable, FoldsTheOtherFormsOfAKeyOntoOneVirtualKey) {
         {Qt::Key_Enter, true, XK_KP_Enter, 0x0D},
         {Qt::Key_Shift, false, XK_Shift_R, 0x10},
         {Qt::Key_Alt, false, XK_Alt_R, 0x12},
+        {Qt::Key_MediaPause, false, XF86XK_AudioPause, 0xB3},  // a play key that says pause
         // Not keys of the table: the main keyboard's asterisk is not the keypad's.
         {Qt::Key_Asterisk, false, XK_asterisk, 0},
         {Qt::Key_Exclam, false, XK_exclam, 0},

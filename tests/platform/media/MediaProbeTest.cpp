@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <future>
@@ -98,6 +99,57 @@ TEST_F(MediaProbeTest, AnOrientationTagTurnsTheShownSizeOnlyByAQuarterTurn) {
         EXPECT_EQ(std::tuple(video.ShownWidth(), video.ShownHeight()),
                   std::tuple(c.shownWidth, c.shownHeight))
             << what;
+    }
+}
+
+// The file's bytes between an ID3v2 tag of tagBytes (padding only, as a picture would fill
+// it) and an ID3v1 tag.
+void WrapInTags(const std::string& path, size_t tagBytes) {
+    std::string head("ID3\x03\x00\x00", 6);  // version 2.3, no flags
+    for (int shift : {21, 14, 7, 0}) head += static_cast<char>((tagBytes >> shift) & 0x7F);
+    head += std::string(tagBytes, '\0');
+    const std::string tail = "TAG" + std::string(125, '\0');
+    TempEnvironment::WriteFile(path, head + TempEnvironment::ReadFile(path) + tail);
+}
+
+// An MP3's rate is the stream's, never its decoded sound's: a constant one as the frames
+// state it, a variable one the average of its frames, whatever its first frame says and
+// however large its tags.
+TEST_F(MediaProbeTest, AnMp3sBitRateIsItsFramesAverageNotItsDecodedSoundsNorItsFirstFrames) {
+    using media::Mp3Mode;
+    const struct {
+        const char* name;
+        Mp3Mode mode;
+        int channels;
+        size_t tagBytes;  // 0: no tags
+    } cases[] = {
+        {"cbr.mp3", Mp3Mode::Cbr, 2, 0},
+        {"cbr-tagged.mp3", Mp3Mode::Cbr, 1, 300000},
+        {"vbr.mp3", Mp3Mode::Vbr, 1, 0},
+        {"vbr-tagged.mp3", Mp3Mode::Vbr, 2, 300000},
+        {"xing.mp3", Mp3Mode::VbrXing, 1, 0},
+        {"xing-tagged.mp3", Mp3Mode::VbrXing, 2, 300000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = env_.Path(c.name);
+        ASSERT_TRUE(media::MakeMp3(path, {.seconds = 3.0, .channels = c.channels, .mp3 = c.mode}));
+        const media::Mp3Rates frames = media::ReadMp3Rates(path);
+        ASSERT_GT(frames.average, 0);
+        if (c.tagBytes) WrapInTags(path, c.tagBytes);
+
+        ASSERT_TRUE(probe_.Probe(path, facts_)) << probe_.LastError();
+        ASSERT_EQ(facts_.streams.size(), 1u);
+        const media::StreamFacts& sound = Stream(StreamKind::Audio);
+        EXPECT_EQ(std::tuple(sound.sampleRate, sound.channels), std::tuple(44100, c.channels));
+        if (c.mode == Mp3Mode::Cbr) {
+            EXPECT_EQ(sound.bitRate, 128000);
+        } else {
+            // The probe's length is the parser's estimate: the average keeps within 5%.
+            EXPECT_NEAR(sound.bitRate, frames.average, 0.05 * frames.average);
+            // These inputs tell a first frame's or a decoded rate from the average.
+            EXPECT_GT(std::abs(frames.first - frames.average), 0.2 * frames.average);
+        }
     }
 }
 

@@ -82,6 +82,39 @@ protected:
         }
         return checked;
     }
+    // The entry's MimeType= line, without its key.
+    std::string EntryTypes() const {
+        const std::string entry = TempEnvironment::ReadFile(apps_ + "/kalvor.desktop");
+        const size_t at = entry.find("\nMimeType=");
+        if (at == std::string::npos) return "no line";
+        const size_t start = at + 10;
+        return entry.substr(start, entry.find('\n', start) - start);
+    }
+    // A program xdg-mime can run, since it resolves an entry's program by its first word.
+    void UseRunnableProgram() {
+        program_ = env_.Path("bin/Kalvor");
+        ASSERT_TRUE(paths::EnsureFolder(env_.Path("bin")));
+        TempEnvironment::WriteFile(program_, "#!/bin/sh\n");
+        ASSERT_EQ(chmod(program_.c_str(), 0755), 0);
+    }
+    static bool HaveXdgMime() {
+        return QProcess::execute("sh", {"-c", "command -v xdg-mime >/dev/null"}) == 0;
+    }
+    // What xdg-mime, the desktop's own tool, names as the type's default in these folders.
+    std::string XdgMimeDefault(const char* type) const {
+        QProcess p;
+        QProcessEnvironment e;
+        e.insert("PATH", "/usr/bin:/bin");
+        e.insert("HOME", QString::fromStdString(env_.Root()));
+        e.insert("XDG_CONFIG_HOME", QString::fromStdString(folders_.configHome));
+        e.insert("XDG_CONFIG_DIRS", QString::fromStdString(folders_.configDirs[0]));
+        e.insert("XDG_DATA_HOME", QString::fromStdString(folders_.dataHome));
+        e.insert("XDG_DATA_DIRS", QString::fromStdString(folders_.dataDirs[0]));
+        p.setProcessEnvironment(e);
+        p.start("xdg-mime", {"query", "default", type});
+        if (!p.waitForFinished(20000)) p.kill();
+        return p.readAllStandardOutput().trimmed().toStdString();
+    }
     static int Row(const char* extension) {
         for (size_t i = 0; i < filetypes::Rows().size(); ++i)
             if (std::string(filetypes::Rows()[i].extension) == extension)
@@ -106,7 +139,7 @@ TEST_F(FileTypeAssociationsTest,
     ASSERT_TRUE(assoc.Apply(Checked({"MP3", "MP4", "OGG"}), nullptr));
     EXPECT_TRUE(messages_.shown.empty());
     EXPECT_EQ(TempEnvironment::ReadFile(apps_ + "/kalvor.desktop"),
-              desktopentry::Build(program_, filetypes::MimeTypes()));
+              desktopentry::Build(program_, {"audio/mpeg", "video/mp4", "audio/ogg"}));
     EXPECT_NE(
         TempEnvironment::ReadFile(apps_ + "/kalvor.desktop").find("Exec=\"" + program_ + "\" %f\n"),
         std::string::npos);
@@ -143,6 +176,52 @@ TEST_F(FileTypeAssociationsTest, RowsSharingATypeShowOneState) {
     // Unchecking one row of a shared type while the other stays checked keeps the type.
     ASSERT_TRUE(assoc.Apply(Checked({"AVI", "MPEG"}), nullptr));
     EXPECT_TRUE(assoc.States()[Row("DIVX")]);
+}
+
+// The entry names the chosen types only, each once and in table order, whichever of its
+// rows was checked.
+TEST_F(FileTypeAssociationsTest, TheEntryNamesExactlyTheChosenTypes) {
+    const FileTypeAssociations assoc = Make();
+    const struct {
+        std::initializer_list<const char*> checked;
+        const char* types;
+    } cases[] = {
+        {{"MP3"}, "audio/mpeg;"},
+        {{"AVI", "DIVX"}, "video/x-msvideo;"},
+        {{"MPEG", "DIVX", "CDA"}, "video/x-msvideo;audio/x-kalvor-cda;video/mpeg;"},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(assoc.Apply(Checked(c.checked), nullptr));
+        EXPECT_EQ(EntryTypes(), c.types);
+    }
+}
+
+// Registering one type makes the player the default for that type and no other, as the
+// desktop resolves defaults (it falls back to any entry that names a type), and unchecking
+// it gives the type back.
+TEST_F(FileTypeAssociationsTest, RegisteringOneTypeMakesThePlayerTheDefaultForItAlone) {
+    UseRunnableProgram();
+    const FileTypeAssociations assoc = Make();
+    ASSERT_TRUE(assoc.Apply(Checked({"WAV"}), nullptr));
+    EXPECT_EQ(EntryTypes(), "audio/x-wav;");
+    EXPECT_EQ(TempEnvironment::ReadFile(ListPath()),
+              "# keep me\n[Added Associations]\naudio/mpeg=third.desktop;\n\n"
+              "[Default Applications]\r\naudio/mpeg=other.desktop;\nvideo/mp4=third.desktop;\n"
+              "audio/x-wav=kalvor.desktop;\n\n[x]\ny=z");
+    const auto states = assoc.States();
+    EXPECT_EQ(std::count(states.begin(), states.end(), true), 1);
+    EXPECT_TRUE(states[Row("WAV")]);
+
+    if (!HaveXdgMime()) GTEST_SKIP() << "xdg-mime is not installed (xdg-utils)";
+    EXPECT_EQ(XdgMimeDefault("audio/x-wav"), "kalvor.desktop");
+    for (const char* type : {"video/x-msvideo", "audio/ogg", "video/mpeg", "audio/aac"})
+        EXPECT_EQ(XdgMimeDefault(type), "") << type;
+
+    ASSERT_TRUE(assoc.Apply(Checked({}), nullptr));
+    EXPECT_EQ(TempEnvironment::ReadFile(ListPath()), kOriginal);
+    EXPECT_EQ(EntryTypes(), "");
+    EXPECT_EQ(XdgMimeDefault("audio/x-wav"), "");
 }
 
 // Records what would rebuild the MIME database, or fails to start it.
@@ -261,36 +340,16 @@ TEST_F(FileTypeAssociationsTest, TheDialogShowsTheListsAsTheyAreAndAppliesItsChe
 }
 
 TEST_F(FileTypeAssociationsTest, XdgMimeNamesTheSameDefaultsAsTheDialog) {
-    if (QProcess::execute("sh", {"-c", "command -v xdg-mime >/dev/null"}) != 0)
-        GTEST_SKIP() << "xdg-mime is not installed (xdg-utils)";
-    // xdg-mime resolves the entry's program by its first word, so this program's folder
-    // has no blank.
-    program_ = env_.Path("bin/Kalvor");
-    ASSERT_TRUE(paths::EnsureFolder(env_.Path("bin")));
-    TempEnvironment::WriteFile(program_, "#!/bin/sh\n");
-    ASSERT_EQ(chmod(program_.c_str(), 0755), 0);
+    if (!HaveXdgMime()) GTEST_SKIP() << "xdg-mime is not installed (xdg-utils)";
+    UseRunnableProgram();
     const FileTypeAssociations assoc = Make();
     ASSERT_TRUE(assoc.Apply(Checked({"MP3", "WAV"}), nullptr));
 
-    auto query = [&](const char* type) {
-        QProcess p;
-        QProcessEnvironment e;
-        e.insert("PATH", "/usr/bin:/bin");
-        e.insert("HOME", QString::fromStdString(env_.Root()));
-        e.insert("XDG_CONFIG_HOME", QString::fromStdString(folders_.configHome));
-        e.insert("XDG_CONFIG_DIRS", QString::fromStdString(folders_.configDirs[0]));
-        e.insert("XDG_DATA_HOME", QString::fromStdString(folders_.dataHome));
-        e.insert("XDG_DATA_DIRS", QString::fromStdString(folders_.dataDirs[0]));
-        p.setProcessEnvironment(e);
-        p.start("xdg-mime", {"query", "default", type});
-        if (!p.waitForFinished(20000)) p.kill();
-        return p.readAllStandardOutput().trimmed().toStdString();
-    };
     const XdgMimeApps apps(folders_);
     for (const char* type : {"audio/mpeg", "audio/x-wav", "video/mp4"})
-        EXPECT_EQ(query(type), apps.DefaultOf(type).value_or("")) << type;
-    EXPECT_EQ(query("audio/mpeg"), "kalvor.desktop");
-    EXPECT_EQ(query("video/mp4"), "third.desktop");
+        EXPECT_EQ(XdgMimeDefault(type), apps.DefaultOf(type).value_or("")) << type;
+    EXPECT_EQ(XdgMimeDefault("audio/mpeg"), "kalvor.desktop");
+    EXPECT_EQ(XdgMimeDefault("video/mp4"), "third.desktop");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "platform/keys/KeyTable.h"
 #include "player/options/HotKeyCapture.h"
 
@@ -66,9 +69,30 @@ TEST(HotKeyCapture, ACodeHeldByAnySlotIsRefusedAndBackspaceClears) {
     EXPECT_EQ(stored[1], 0x20041);
     EXPECT_EQ(stored[5], 0x40025);
     EXPECT_EQ(stored[0], 0);
-    // The settings' media keys have no name in the capture tables and show empty.
-    EXPECT_EQ(hotkeys::LoadText(0xB3), "");
     EXPECT_EQ(std::string(hotkeys::kActionNames[17]), " Close Kalvor");
+}
+
+// The installed hot keys are media keys: the list cannot capture them, but names them.
+TEST(HotKeyCapture, StoredMediaKeysShowTheirNamesThoughNoneIsCaptured) {
+    const struct {
+        int32_t code;
+        const char* text;
+    } cases[] = {
+        {vk::MediaPlayPause, "Media Play/Pause"},
+        {vk::MediaStop, "Media Stop"},
+        {vk::MediaNextTrack, "Media Next"},
+        {vk::MediaPrevTrack, "Media Previous"},
+        {int32_t(C | vk::MediaNextTrack), "Ctrl + Media Next"},
+        {int32_t(A | W | vk::MediaPrevTrack), "Alt + Win + Media Previous"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hotkeys::LoadText(c.code), c.text) << std::hex << c.code;
+
+    HotKeyCapture capture;
+    int32_t none[kHotKeySlots] = {};
+    capture.Load(none);
+    std::string text = "unchanged";
+    EXPECT_FALSE(capture.Capture(0, vk::MediaPlayPause, 0, text));
+    EXPECT_EQ(std::pair(capture.Code(0), text), std::pair(0, std::string("unchanged")));
 }
 
 }  // namespace

@@ -156,6 +156,19 @@ TEST_F(KalvorOptionsTest, ApplyWritesEveryControlIntoOptionsCfgAtItsOffset) {
     EXPECT_FALSE(dialog_->isVisible());
 }
 
+// The installed hot keys are the media keys; their rows name them, and Apply keeps them.
+TEST_F(KalvorOptionsTest, TheInstalledMediaKeysAreNamedInTheKeyColumn) {
+    dialog_->LoadControls();
+    auto* keys = Get<QTableWidget>(CKalvorOptions::kHotKeyList);
+    const char* shown[] = {"Media Play/Pause", "Media Stop", "", "Media Next", "Media Previous"};
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(keys->item(row, 1)->text().toStdString(), shown[row]) << row;
+    EXPECT_EQ(keys->item(0, 0)->text(), " Play");
+    dialog_->OnOK();
+    const PlayerSettings installed = InstalledSettings();
+    EXPECT_EQ(std::memcmp(host_.settings.hotKeys, installed.hotKeys, sizeof installed.hotKeys), 0);
+}
+
 TEST_F(KalvorOptionsTest, CancelKeepsTheHotKeysAndTheNextShowingReloadsThem) {
     const PlayerSettings before = host_.settings;
     dialog_->LoadControls();
