@@ -68,6 +68,11 @@ CKalvorPlaylist::CKalvorPlaylist(IPlaylistWindowHost& host, QWidget* parent)
         playlistfilter::ApplyText(list_->Entries(), text.toStdString());
         ProbeVisibleDurations();
     });
+    // A note on the last playlist opened is about rows that are no longer all there are.
+    const auto dropNote = [this] { ShowStatusNote(""); };
+    connect(&list_->ItemModel(), &QAbstractItemModel::rowsInserted, this, dropNote);
+    connect(&list_->ItemModel(), &QAbstractItemModel::rowsRemoved, this, dropNote);
+    connect(&list_->ItemModel(), &QAbstractItemModel::modelReset, this, dropNote);
     OnInitDialog();
     commandSet_ = std::make_unique<PlaylistCommandSet>(*this, *list_, *filterBox_, *this,
                                                        document_.get(), prober_.get());
@@ -75,6 +80,8 @@ CKalvorPlaylist::CKalvorPlaylist(IPlaylistWindowHost& host, QWidget* parent)
 }
 
 CKalvorPlaylist::~CKalvorPlaylist() {
+    // The list goes with the children, after this window's members: it must not reach them.
+    list_->ItemModel().disconnect(this);
     // The commands wait on the prober, the prober answers into the list's entries and the
     // list calls back into this window.
     commandSet_.reset();
@@ -175,20 +182,22 @@ void CKalvorPlaylist::InitCursors() {
     setCursor(Qt::ArrowCursor);
 }
 
-// internal.pls replaces the rows but not the entry that was playing when the player ended.
+// internal.pls replaces the rows but not the entry that was playing when the player ended:
+// that entry stays marked where it stands now, also when files above it are gone.
 void CKalvorPlaylist::LoadInternalPlaylist() {
     const int32_t kept = Settings().currentIndex;
     document_ = std::make_unique<PlaylistDocument>(list_->Entries(), Settings(), *this,
                                                    host_.UserConfigFolder());
-    document_->LoadInternalPlaylist([this, kept](bool loaded) {
+    document_->LoadInternalPlaylist(kept, [this, kept](bool loaded, int32_t playingRow) {
+        const int32_t resumed = loaded ? playingRow : kept;
         if (!started_) {
-            Settings().currentIndex = kept;
+            Settings().currentIndex = resumed;
             return;
         }
         // A large file arrives after the start: its rows are shown and the remembered row
         // marked then, unless a row plays by now.
         if (!loaded || list_->Entries().CurrentRow() >= 0) return;
-        Settings().currentIndex = kept;
+        Settings().currentIndex = resumed;
         ProbeVisibleDurations();
         SelectCurrentEntry();
     });
@@ -353,12 +362,14 @@ void CKalvorPlaylist::PaintFrame(QPainter& painter) {
         painter.drawText(QPoint(caption.left + 4, caption.top + 1 + metrics.ascent()),
                          kCaptions[k - 1]);
     }
-    if (!busyStatus_.empty()) {
+    // Work under way speaks over a note about the last playlist opened.
+    const std::string& status = busyStatus_.empty() ? statusNote_ : busyStatus_;
+    if (!status.empty()) {
         const WinRect band = BusyStatusRect();
         painter.drawText(
             QRect(band.left, band.top, band.Width(), band.Height()),
             Qt::AlignLeft | Qt::AlignVCenter,
-            metrics.elidedText(QString::fromStdString(busyStatus_), Qt::ElideRight, band.Width()));
+            metrics.elidedText(QString::fromStdString(status), Qt::ElideRight, band.Width()));
     }
     for (const ShadeLine& line : FrameShading(size, menuBar_.height)) {
         const QColor color =
@@ -614,6 +625,12 @@ void CKalvorPlaylist::ClearFilter() { filterBox_->clear(); }
 void CKalvorPlaylist::ShowBusyStatus(const std::string& text) {
     if (text == busyStatus_) return;
     busyStatus_ = text;
+    update(colorref::ToQRect(BusyStatusRect()));
+}
+
+void CKalvorPlaylist::ShowStatusNote(const std::string& text) {
+    if (text == statusNote_) return;
+    statusNote_ = text;
     update(colorref::ToQRect(BusyStatusRect()));
 }
 

@@ -99,6 +99,9 @@ public:
     // Painted in the band above the menu bar.
     void ShowBusyStatus(const std::string& text) override;
     const std::string& BusyStatus() const { return busyStatus_; }
+    // In the same band while nothing is busy; gone when the rows change.
+    void ShowStatusNote(const std::string& text) override;
+    const std::string& StatusNote() const { return statusNote_; }
 
     // IPlaylistCommandsHost
     void FocusFilterBox() override;
@@ -177,6 +180,7 @@ private:
     std::array<bool, 5> highlighted_{};  // by caption 1..4
     bool filterPlaced_ = false;
     std::string busyStatus_;
+    std::string statusNote_;
     bool started_ = false;  // OnInitDialog has run to its end
 
     // Mouse state. hoverCaption_ is -k after caption k's menu was opened from it, so that

@@ -19,6 +19,8 @@
 #include "player/playlist/PlaylistFormats.h"
 #include "player/playlist/XCListCtrl.h"
 #include "player/settings/PlayerSettings.h"
+#include "player/shell/PlaySequence.h"
+#include "player/shell/PlaylistWindowRows.h"
 #include "support/QtApp.h"
 #include "support/TempEnvironment.h"
 
@@ -348,6 +350,80 @@ TEST_F(PlaylistWindowTest, StartUpLoadsTheInternalPlaylistAndKeepsThePlayingEntr
         EXPECT_TRUE(window_->Document().LastDirectory().empty());
         EXPECT_FALSE(window_->RandomOrder());
     }
+}
+
+// The row marked at start-up is the entry that played when the player ended, also when
+// files above it have gone since and their entries are left out; Next then plays the entry
+// that followed it.
+TEST_F(PlaylistWindowTest, TheResumedRowFollowsItsEntryWhenFilesAboveItAreGone) {
+    struct PlayHost : IPlaySequenceHost {
+        PlayerSettings* settings = nullptr;
+        std::vector<std::string> loaded;
+        PlayerSettings& Settings() override { return *settings; }
+        void LoadEntry(const MediaEntry& entry) override {
+            loaded.emplace_back(MediaEntryLists::FileName(entry.path));
+        }
+        bool HasMedia() override { return true; }
+        bool HasVideo() override { return false; }
+        bool Paused() override { return false; }
+        void SeekTo(double) override {}
+        void Play() override {}
+        void ToggleFullScreen() override {}
+        void PowerOff() override {}
+    };
+    const struct Case {
+        std::vector<int> gone;
+        int32_t saved;
+        std::string marked, next;
+    } cases[] = {
+        {{}, 3, "3.avi", "4.avi"},
+        {{0}, 3, "3.avi", "4.avi"},
+        {{0, 2}, 3, "3.avi", "4.avi"},
+        {{4}, 3, "3.avi", "5.avi"},
+        {{1}, 0, "0.avi", "2.avi"},
+        {{0, 1, 2, 4}, 5, "5.avi", "5.avi"},
+        // The entry itself is gone: the first row, as when none was playing.
+        {{3}, 3, "0.avi", "1.avi"},
+    };
+    host_.settings.autoLoadLastPlaylist = 1;
+    host_.settings.repeatMode = static_cast<int32_t>(RepeatMode::Off);
+    for (const Case& c : cases) {
+        WriteInternalPlaylist(6);
+        for (int row : c.gone)
+            std::filesystem::remove(env_.Path("m/" + std::to_string(row) + ".avi"));
+        host_.settings.currentIndex = c.saved;
+        Open();
+        MediaEntryLists& entries = window_->List().Entries();
+        ASSERT_EQ(entries.Count(), 6 - int(c.gone.size()));
+        ASSERT_GE(entries.CurrentRow(), 0);
+        EXPECT_EQ(host_.settings.currentIndex, entries.CurrentRow());
+        EXPECT_EQ(MediaEntryLists::FileName(entries.Entry(entries.CurrentRow()).path), c.marked)
+            << c.saved << " with " << c.gone.size() << " gone";
+
+        PlaylistWindowRows rows(*window_);
+        PlayHost play;
+        play.settings = &host_.settings;
+        PlaySequence(rows, play).PlayNext();
+        const std::vector<std::string> next =
+            c.next == c.marked ? std::vector<std::string>{} : std::vector<std::string>{c.next};
+        EXPECT_EQ(play.loaded, next) << c.saved << " with " << c.gone.size() << " gone";
+    }
+}
+
+// A playlist opened from the window that gives no entry says why in the band above the menu
+// bar, until the rows change.
+TEST_F(PlaylistWindowTest, WhyAnOpenedPlaylistGaveNoEntryStaysInTheStatusLineUntilTheRowsChange) {
+    Open();
+    const std::string list = env_.Path("plain.m3u");
+    TempEnvironment::WriteFile(list, "a.avi\r\n");
+    bool loaded = true;
+    window_->Document().OpenPlaylistFile(list, [&](bool answer) { loaded = answer; });
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(window_->StatusNote(),
+              "The playlist \"plain.m3u\" holds no \"#EXTM3U\" header; "
+              "Kalvor reads only M3U playlists that begin with one.");
+    window_->List().Entries().AddEntry(0, env_.Path("a.avi"), 0.0, 5.0);
+    EXPECT_EQ(window_->StatusNote(), "");
 }
 
 TEST_F(PlaylistWindowTest, F1AsksForHelpAndTheFilterBoxNarrowsTheRows) {
