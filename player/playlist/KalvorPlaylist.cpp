@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTimer>
 #include <cstdlib>
 
 #include "platform/system/FixedText.h"
@@ -73,6 +75,15 @@ CKalvorPlaylist::CKalvorPlaylist(IPlaylistWindowHost& host, QWidget* parent)
     connect(&list_->ItemModel(), &QAbstractItemModel::rowsInserted, this, dropNote);
     connect(&list_->ItemModel(), &QAbstractItemModel::rowsRemoved, this, dropNote);
     connect(&list_->ItemModel(), &QAbstractItemModel::modelReset, this, dropNote);
+    // Rows come into view in more ways than the list reports (a sort, a removal, rows shifted
+    // up, a taller window): whatever changed the rows or the scroll position, the rows shown
+    // once it is done get their lengths.
+    const auto probeSoon = [this] { ProbeVisibleDurationsSoon(); };
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&list_->ItemModel(), signal, this, probeSoon);
+    connect(&list_->ItemModel(), &QAbstractItemModel::modelReset, this, probeSoon);
+    connect(&list_->ItemModel(), &QAbstractItemModel::dataChanged, this, probeSoon);
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, probeSoon);
     OnInitDialog();
     commandSet_ = std::make_unique<PlaylistCommandSet>(*this, *list_, *filterBox_, *this,
                                                        document_.get(), prober_.get());
@@ -82,6 +93,7 @@ CKalvorPlaylist::CKalvorPlaylist(IPlaylistWindowHost& host, QWidget* parent)
 CKalvorPlaylist::~CKalvorPlaylist() {
     // The list goes with the children, after this window's members: it must not reach them.
     list_->ItemModel().disconnect(this);
+    list_->verticalScrollBar()->disconnect(this);
     // The commands wait on the prober, the prober answers into the list's entries and the
     // list calls back into this window.
     commandSet_.reset();
@@ -300,6 +312,7 @@ void CKalvorPlaylist::LayoutPlaylist() {
     scrollBar_.PlaceAllParts();
     PlaceCloseImages();
     PlaceFilterBox();
+    ProbeVisibleDurationsSoon();  // a taller list shows more rows
 }
 
 void CKalvorPlaylist::PlaceCloseImages() {
@@ -614,6 +627,15 @@ PlayerSettings& CKalvorPlaylist::Settings() { return host_.Settings(); }
 
 void CKalvorPlaylist::ProbeVisibleDurations() {
     if (prober_) prober_->ProbeRows(list_->TopIndex(), list_->CountPerPage() + 1);
+}
+
+void CKalvorPlaylist::ProbeVisibleDurationsSoon() {
+    if (probeQueued_) return;
+    probeQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        probeQueued_ = false;
+        ProbeVisibleDurations();
+    });
 }
 
 void CKalvorPlaylist::PlaySelected() { host_.PlaySelected(); }

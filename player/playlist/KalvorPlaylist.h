@@ -83,6 +83,8 @@ public:
     // IListCtrlOwner
     PlayerSettings& Settings() override;
     void ProbeVisibleDurations() override;
+    // The same once the change under way is done: several changes in a row probe once.
+    void ProbeVisibleDurationsSoon();
     void FillTimeFields() override {}
     void UpdateJobButtons() override {}
     void PlaySelected() override;
@@ -182,6 +184,7 @@ private:
     std::string busyStatus_;
     std::string statusNote_;
     bool started_ = false;  // OnInitDialog has run to its end
+    bool probeQueued_ = false;  // a ProbeVisibleDurationsSoon waits for the event loop
 
     // Mouse state. hoverCaption_ is -k after caption k's menu was opened from it, so that
     // a click without moving does not open it again.

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -21,6 +23,7 @@
 #include "player/settings/PlayerSettings.h"
 #include "player/shell/PlaySequence.h"
 #include "player/shell/PlaylistWindowRows.h"
+#include "support/MediaGenerator.h"
 #include "support/QtApp.h"
 #include "support/TempEnvironment.h"
 
@@ -424,6 +427,87 @@ TEST_F(PlaylistWindowTest, WhyAnOpenedPlaylistGaveNoEntryStaysInTheStatusLineUnt
               "Kalvor reads only M3U playlists that begin with one.");
     window_->List().Entries().AddEntry(0, env_.Path("a.avi"), 0.0, 5.0);
     EXPECT_EQ(window_->StatusNote(), "");
+}
+
+// Every row that comes into view gets its length asked for: the bottom row that a page shows
+// only in part, the rows that typing a filter brings up, and those that a taller window
+// uncovers. Rows out of view are left for later.
+TEST_F(PlaylistWindowTest, EveryRowThatComesIntoViewGetsItsLength) {
+    const std::string folder = env_.Path("tones/");
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(media::MakeWav(folder + "tone.wav", {.seconds = 2.0, .rate = 8000, .channels = 1}));
+    constexpr int kRows = 60;
+    std::string m3u = "#EXTM3U\n";
+    for (int i = 0; i < kRows; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "t%02d.wav", i);
+        std::filesystem::copy_file(folder + "tone.wav", folder + name);
+        m3u += std::string(name) + "\n";
+    }
+    TempEnvironment::WriteFile(folder + "tones.m3u", m3u);
+    Open();
+    XCListCtrl& list = window_->List();
+    MediaEntryLists& entries = list.Entries();
+    const auto open = [&] {
+        ASSERT_TRUE(qttest::WaitUntil([&] { return window_->Prober().Pending() == 0; }));
+        bool loaded = false;
+        window_->Document().OpenPlaylistFile(folder + "tones.m3u", [&](bool a) { loaded = a; });
+        ASSERT_TRUE(loaded);
+    };
+    // Rows shown whole or in part.
+    const auto shown = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < entries.Count(); ++row)
+            if (list.visualRect(list.ItemModel().index(row, 0)).intersects(list.viewport()->rect()))
+                rows.push_back(row);
+        return rows;
+    };
+    const auto expectLengths = [&](const char* step, bool restUnprobed) {
+        const std::vector<int> rows = shown();
+        ASSERT_FALSE(rows.empty()) << step;
+        // Until every row in view is answered, or the wait gives up on one never asked for.
+        qttest::WaitUntil([&] {
+            for (int row : rows)
+                if (entries.Entry(row).end == -1.0) return false;
+            return true;
+        });
+        for (int row : rows) {
+            EXPECT_NEAR(entries.Entry(row).end, 2.0, 0.1) << step << " row " << row;
+            EXPECT_EQ(entries.ColumnText(row, 2), "00:00:02") << step << " row " << row;
+        }
+        // Those out of view wait until they come into it.
+        if (restUnprobed) {
+            EXPECT_EQ(entries.Entry(entries.Count() - 1).end, -1.0) << step;
+        }
+    };
+
+    // A page that ends half-way through a row.
+    open();
+    const int rowHeight = list.visualRect(list.ItemModel().index(0, 0)).height();
+    ASSERT_GT(rowHeight, 3);
+    Rect().bottom += 6 * rowHeight + rowHeight / 2 - list.viewport()->height() % rowHeight;
+    window_->LayoutPlaylist();
+    open();
+    const std::vector<int> rows = shown();
+    ASSERT_GE(rows.size(), 2u);
+    ASSERT_GT(list.visualRect(list.ItemModel().index(rows.back(), 0)).bottom(),
+              list.viewport()->rect().bottom());
+    ASSERT_LT(rows.back() + 1, 50);
+    expectLengths("a page ending in part of a row", true);
+
+    // Rows far below the page, brought up by the filter.
+    window_->FilterBox().setText("t5");
+    ASSERT_EQ(entries.Count(), 10);
+    expectLengths("the filter", false);
+    window_->ClearFilter();
+    ASSERT_EQ(entries.Count(), kRows);
+
+    // A taller window.
+    const int before = int(shown().size());
+    Rect().bottom += 5 * rowHeight;
+    window_->LayoutPlaylist();
+    ASSERT_GE(int(shown().size()), before + 4);
+    expectLengths("a taller window", false);
 }
 
 TEST_F(PlaylistWindowTest, F1AsksForHelpAndTheFilterBoxNarrowsTheRows) {
