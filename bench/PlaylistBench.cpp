@@ -52,6 +52,7 @@ struct QuietWindow : IPlaylistCommandsHost, IPlaylistFilesOwner, IPlaylistDialog
     void SetRandomOrder(bool) override {}
     void PlaceScrollThumb() override {}
     void ShowBusyStatus(const std::string&) override {}
+    void ShowStatusNote(const std::string&) override {}
     std::optional<std::string> AskOpenPath(const std::string&) override { return {}; }
     std::optional<SaveChoice> AskSavePath(const std::string&) override { return {}; }
     void RecentPlaylistsChanged() override {}

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTimer>
 #include <cstdlib>
 
 #include "platform/system/FixedText.h"
@@ -68,6 +70,20 @@ CKalvorPlaylist::CKalvorPlaylist(IPlaylistWindowHost& host, QWidget* parent)
         playlistfilter::ApplyText(list_->Entries(), text.toStdString());
         ProbeVisibleDurations();
     });
+    // A note on the last playlist opened is about rows that are no longer all there are.
+    const auto dropNote = [this] { ShowStatusNote(""); };
+    connect(&list_->ItemModel(), &QAbstractItemModel::rowsInserted, this, dropNote);
+    connect(&list_->ItemModel(), &QAbstractItemModel::rowsRemoved, this, dropNote);
+    connect(&list_->ItemModel(), &QAbstractItemModel::modelReset, this, dropNote);
+    // Rows come into view in more ways than the list reports (a sort, a removal, rows shifted
+    // up, a taller window): whatever changed the rows or the scroll position, the rows shown
+    // once it is done get their lengths.
+    const auto probeSoon = [this] { ProbeVisibleDurationsSoon(); };
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&list_->ItemModel(), signal, this, probeSoon);
+    connect(&list_->ItemModel(), &QAbstractItemModel::modelReset, this, probeSoon);
+    connect(&list_->ItemModel(), &QAbstractItemModel::dataChanged, this, probeSoon);
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, probeSoon);
     OnInitDialog();
     commandSet_ = std::make_unique<PlaylistCommandSet>(*this, *list_, *filterBox_, *this,
                                                        document_.get(), prober_.get());
@@ -75,6 +91,9 @@ CKalvorPlaylist::CKalvorPlaylist(IPlaylistWindowHost& host, QWidget* parent)
 }
 
 CKalvorPlaylist::~CKalvorPlaylist() {
+    // The list goes with the children, after this window's members: it must not reach them.
+    list_->ItemModel().disconnect(this);
+    list_->verticalScrollBar()->disconnect(this);
     // The commands wait on the prober, the prober answers into the list's entries and the
     // list calls back into this window.
     commandSet_.reset();
@@ -175,20 +194,22 @@ void CKalvorPlaylist::InitCursors() {
     setCursor(Qt::ArrowCursor);
 }
 
-// internal.pls replaces the rows but not the entry that was playing when the player ended.
+// internal.pls replaces the rows but not the entry that was playing when the player ended:
+// that entry stays marked where it stands now, also when files above it are gone.
 void CKalvorPlaylist::LoadInternalPlaylist() {
     const int32_t kept = Settings().currentIndex;
     document_ = std::make_unique<PlaylistDocument>(list_->Entries(), Settings(), *this,
                                                    host_.UserConfigFolder());
-    document_->LoadInternalPlaylist([this, kept](bool loaded) {
+    document_->LoadInternalPlaylist(kept, [this, kept](bool loaded, int32_t playingRow) {
+        const int32_t resumed = loaded ? playingRow : kept;
         if (!started_) {
-            Settings().currentIndex = kept;
+            Settings().currentIndex = resumed;
             return;
         }
         // A large file arrives after the start: its rows are shown and the remembered row
         // marked then, unless a row plays by now.
         if (!loaded || list_->Entries().CurrentRow() >= 0) return;
-        Settings().currentIndex = kept;
+        Settings().currentIndex = resumed;
         ProbeVisibleDurations();
         SelectCurrentEntry();
     });
@@ -291,6 +312,7 @@ void CKalvorPlaylist::LayoutPlaylist() {
     scrollBar_.PlaceAllParts();
     PlaceCloseImages();
     PlaceFilterBox();
+    ProbeVisibleDurationsSoon();  // a taller list shows more rows
 }
 
 void CKalvorPlaylist::PlaceCloseImages() {
@@ -353,12 +375,14 @@ void CKalvorPlaylist::PaintFrame(QPainter& painter) {
         painter.drawText(QPoint(caption.left + 4, caption.top + 1 + metrics.ascent()),
                          kCaptions[k - 1]);
     }
-    if (!busyStatus_.empty()) {
+    // Work under way speaks over a note about the last playlist opened.
+    const std::string& status = busyStatus_.empty() ? statusNote_ : busyStatus_;
+    if (!status.empty()) {
         const WinRect band = BusyStatusRect();
         painter.drawText(
             QRect(band.left, band.top, band.Width(), band.Height()),
             Qt::AlignLeft | Qt::AlignVCenter,
-            metrics.elidedText(QString::fromStdString(busyStatus_), Qt::ElideRight, band.Width()));
+            metrics.elidedText(QString::fromStdString(status), Qt::ElideRight, band.Width()));
     }
     for (const ShadeLine& line : FrameShading(size, menuBar_.height)) {
         const QColor color =
@@ -605,6 +629,15 @@ void CKalvorPlaylist::ProbeVisibleDurations() {
     if (prober_) prober_->ProbeRows(list_->TopIndex(), list_->CountPerPage() + 1);
 }
 
+void CKalvorPlaylist::ProbeVisibleDurationsSoon() {
+    if (probeQueued_) return;
+    probeQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        probeQueued_ = false;
+        ProbeVisibleDurations();
+    });
+}
+
 void CKalvorPlaylist::PlaySelected() { host_.PlaySelected(); }
 
 double CKalvorPlaylist::PlaybackPosition() { return host_.PlaybackPosition(); }
@@ -614,6 +647,12 @@ void CKalvorPlaylist::ClearFilter() { filterBox_->clear(); }
 void CKalvorPlaylist::ShowBusyStatus(const std::string& text) {
     if (text == busyStatus_) return;
     busyStatus_ = text;
+    update(colorref::ToQRect(BusyStatusRect()));
+}
+
+void CKalvorPlaylist::ShowStatusNote(const std::string& text) {
+    if (text == statusNote_) return;
+    statusNote_ = text;
     update(colorref::ToQRect(BusyStatusRect()));
 }
 

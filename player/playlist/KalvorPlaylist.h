@@ -83,6 +83,8 @@ public:
     // IListCtrlOwner
     PlayerSettings& Settings() override;
     void ProbeVisibleDurations() override;
+    // The same once the change under way is done: several changes in a row probe once.
+    void ProbeVisibleDurationsSoon();
     void FillTimeFields() override {}
     void UpdateJobButtons() override {}
     void PlaySelected() override;
@@ -99,6 +101,9 @@ public:
     // Painted in the band above the menu bar.
     void ShowBusyStatus(const std::string& text) override;
     const std::string& BusyStatus() const { return busyStatus_; }
+    // In the same band while nothing is busy; gone when the rows change.
+    void ShowStatusNote(const std::string& text) override;
+    const std::string& StatusNote() const { return statusNote_; }
 
     // IPlaylistCommandsHost
     void FocusFilterBox() override;
@@ -177,7 +182,9 @@ private:
     std::array<bool, 5> highlighted_{};  // by caption 1..4
     bool filterPlaced_ = false;
     std::string busyStatus_;
+    std::string statusNote_;
     bool started_ = false;  // OnInitDialog has run to its end
+    bool probeQueued_ = false;  // a ProbeVisibleDurationsSoon waits for the event loop
 
     // Mouse state. hoverCaption_ is -k after caption k's menu was opened from it, so that
     // a click without moving does not open it again.

@@ -379,6 +379,15 @@ void MediaEntryLists::ShowMaster() {
     if (notify) observer_->ViewReset();
 }
 
+int MediaEntryLists::MasterIndexOf(int row) const {
+    if (row < 0 || row >= Count()) return -1;
+    const Node* node = view_[static_cast<size_t>(row)];
+    if (!filterActive_) return row;
+    for (size_t i = 0; i < master_.size(); ++i)
+        if (master_[i].get() == node) return static_cast<int>(i);
+    return -1;
+}
+
 void MediaEntryLists::RebuildView() {
     view_.clear();
     view_.reserve(master_.size());

@@ -120,6 +120,8 @@ public:
     // Back to every master entry in master order; nothing when not filtering.
     void ShowMaster();
     int MasterCount() const { return static_cast<int>(master_.size()); }
+    // Where the entry of a view row stands among every entry; -1 for a row outside the view.
+    int MasterIndexOf(int row) const;
     const MediaEntry& MasterEntry(int index) const {
         return master_[static_cast<size_t>(index)]->entry;
     }

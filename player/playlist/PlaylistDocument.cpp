@@ -34,35 +34,41 @@ PlaylistDocument::PlaylistDocument(MediaEntryLists& entries, PlayerSettings& set
       internalPath_(paths::Join(userConfigFolder, kInternalPlaylistName)) {}
 
 void PlaylistDocument::LoadPlaylist(const std::string& given, Done done) {
-    Load(given, true, std::move(done));
+    Load(given, true, {}, [done = std::move(done)](bool loaded, const playlistfile::LoadReport&) {
+        if (done) done(loaded);
+    });
 }
 
-void PlaylistDocument::Load(const std::string& given, bool rememberFolder, Done done) {
+void PlaylistDocument::Load(const std::string& given, bool opened, playlistfile::LoadReport asked,
+                            Loaded done) {
     // Entries keep absolute paths, whatever folder the player runs in later.
     const std::string path = paths::MakeAbsolute(given);
     const uint64_t since = entries_.LastId();
     const uint64_t clears = entries_.Clears();
-    loader_.Load(path, exists_,
-                 [this, path, rememberFolder, since, clears, done = std::move(done)](
-                     std::optional<MediaEntryLists::Batch> batch, bool cut) {
+    loader_.Load(path, exists_, std::move(asked),
+                 [this, path, opened, since, clears, done = std::move(done)](
+                     std::optional<MediaEntryLists::Batch> batch,
+                     const playlistfile::LoadReport& report) {
                      owner_.ShowBusyStatus("");
                      if (path == internalPath_) unreadInternal_.reset();
                      // Emptied meanwhile (Remove All, dropped files): the user wanted another list.
                      if (!batch || entries_.Clears() != clears) {
-                         if (done) done(false);
+                         if (opened && !batch) owner_.ShowStatusNote(report.why);
+                         if (done) done(false, report);
                          return;
                      }
                      unreadInternal_.reset();  // the list is a whole file now
-                     if (rememberFolder) lastDirectory_ = playlistfile::FolderOf(path);
+                     if (opened) lastDirectory_ = playlistfile::FolderOf(path);
                      owner_.ClearFilter();  // typed while a large file was read
                      entries_.ShowMaster();
                      loader_.Free(entries_.Adopt(std::move(*batch), since));
-                     if (cut) {
+                     if (opened) owner_.ShowStatusNote(report.why);
+                     if (report.cut) {
                          // The user must not take the list for the whole file.
                          ShowMessage(owner_.DialogOwner(), kCaption, playlistfile::CutText(path),
                                      MessageIcon::Warning);
                      }
-                     if (done) done(true);
+                     if (done) done(true, report);
                  });
     if (loader_.Loading()) {
         if (path == internalPath_) unreadInternal_ = clears;
@@ -150,12 +156,17 @@ bool PlaylistDocument::SaveCurrentPlaylist() {
     return currentPath_.empty() ? SavePlaylistAs() : SavePlaylist(currentPath_);
 }
 
-void PlaylistDocument::LoadInternalPlaylist(Done done) {
+void PlaylistDocument::LoadInternalPlaylist(int32_t playingRow, InternalDone done) {
     if (settings_.autoLoadLastPlaylist != 1 || !playlistfile::PathExists(internalPath_)) {
-        if (done) done(false);
+        if (done) done(false, -1);
         return;
     }
-    Load(internalPath_, false, std::move(done));
+    playlistfile::LoadReport asked;
+    if (playingRow >= 0) asked.follow = size_t(playingRow);
+    Load(internalPath_, false, std::move(asked),
+         [done = std::move(done)](bool loaded, const playlistfile::LoadReport& report) {
+             if (done) done(loaded, report.followed ? int32_t(*report.followed) : -1);
+         });
 }
 
 bool PlaylistDocument::SaveInternalPlaylist(std::string* error) {

@@ -39,6 +39,9 @@ public:
     virtual QWidget* DialogOwner() = 0;
     // A line saying what takes its time (a large file being read); empty when done.
     virtual void ShowBusyStatus(const std::string& text) = 0;
+    // Why the playlist the user opened gave no entry, in the same line until the list
+    // changes; empty takes it away.
+    virtual void ShowStatusNote(const std::string& text) = 0;
 };
 
 inline constexpr char kInternalPlaylistName[] = "internal.pls";
@@ -53,8 +56,9 @@ public:
 
     // Replaces the entries with the file's, then done(true); done(false), with entries,
     // current path and recent list untouched, when the file cannot be read or is no
-    // playlist. A large file is read on a worker and done runs later: rows added meanwhile
-    // stay behind the file's, and a list emptied meanwhile keeps the file out.
+    // playlist. Either way, when the file gave no entry the status line says why. A large
+    // file is read on a worker and done runs later: rows added meanwhile stay behind the
+    // file's, and a list emptied meanwhile keeps the file out.
     void LoadPlaylist(const std::string& path, Done done = {});
     // Every way of opening a playlist (its menu, a recent slot, the command line, a second
     // start, the Open button): load it, probe the rows in view, make it the current
@@ -80,7 +84,11 @@ public:
     // own, it gives the reason to its caller. While internal.pls is still being read into
     // the list (and the list was neither emptied nor replaced by another file since), the
     // save refuses: it would write the list without the file's rows over the file.
-    void LoadInternalPlaylist(Done done = {});
+    // The load answers whether it loaded, and the row where the entry saved at playingRow
+    // stands now (entries whose files are gone leave it higher up); -1 when that entry was
+    // left out.
+    using InternalDone = std::function<void(bool loaded, int32_t playingRow)>;
+    void LoadInternalPlaylist(int32_t playingRow, InternalDone done = {});
     bool SaveInternalPlaylist(std::string* error = nullptr);
 
     // Moves the current path to the front of the recent slots; a path too long for a slot
@@ -97,7 +105,9 @@ public:
     void SetExistsFunction(playlistfile::ExistsFunction exists) { exists_ = std::move(exists); }
 
 private:
-    void Load(const std::string& path, bool rememberFolder, Done done);
+    using Loaded = std::function<void(bool loaded, const playlistfile::LoadReport& report)>;
+    // opened: the user's, so its folder is remembered and a file that gave no entry is said.
+    void Load(const std::string& path, bool opened, playlistfile::LoadReport asked, Loaded done);
     bool Write(const std::string& path, playlistformat::Kind kind, bool quiet);
 
     MediaEntryLists& entries_;

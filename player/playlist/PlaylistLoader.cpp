@@ -16,9 +16,10 @@ bool Small(const std::string& path) {
 
 std::optional<MediaEntryLists::Batch> Read(const std::string& path,
                                            const playlistfile::ExistsFunction& exists,
-                                           const std::atomic<bool>* dropped, bool* cut) {
+                                           const std::atomic<bool>* dropped,
+                                           playlistfile::LoadReport& report) {
     std::optional<std::vector<MediaEntry>> entries =
-        playlistfile::Load(path, exists, nullptr, dropped, cut);
+        playlistfile::Load(path, exists, &report, dropped);
     if (!entries) return std::nullopt;
     return MediaEntryLists::Batch(std::move(*entries));
 }
@@ -32,21 +33,22 @@ PlaylistLoader::~PlaylistLoader() {
     pool_.waitForDone();
 }
 
-void PlaylistLoader::Load(const std::string& path, playlistfile::ExistsFunction exists, Done done) {
+void PlaylistLoader::Load(const std::string& path, playlistfile::ExistsFunction exists,
+                          playlistfile::LoadReport asked, Done done) {
     Cancel();
     const uint64_t generation = ++generation_;
     if (Small(path)) {
-        bool cut = false;
-        auto entries = Read(path, exists, nullptr, &cut);
-        done(std::move(entries), cut);
+        auto entries = Read(path, exists, nullptr, asked);
+        done(std::move(entries), asked);
         return;
     }
     loading_ = true;
     done_ = std::move(done);
     answer_ = std::make_shared<Answer>();
+    answer_->report = std::move(asked);
     dropped_ = std::make_shared<std::atomic<bool>>(false);
     pool_.start([this, path, exists, generation, answer = answer_, dropped = dropped_] {
-        answer->entries = Read(path, exists, dropped.get(), &answer->cut);
+        answer->entries = Read(path, exists, dropped.get(), answer->report);
         if (dropped->load()) return;
         // The destructor cancels and waits for this thread before this object goes.
         QMetaObject::invokeMethod(
@@ -64,7 +66,7 @@ void PlaylistLoader::Deliver() {
     const Done done = std::move(done_);
     const std::shared_ptr<Answer> answer = std::move(answer_);
     dropped_.reset();
-    done(std::move(answer->entries), answer->cut);
+    done(std::move(answer->entries), answer->report);
 }
 
 bool PlaylistLoader::Finish(std::chrono::milliseconds bound) {

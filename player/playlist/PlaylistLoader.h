@@ -23,16 +23,19 @@ class PlaylistLoader : public QObject {
 public:
     // Files up to this size are read in place: a few thousand entries, a few milliseconds.
     static constexpr size_t kInPlaceBytes = 256 * 1024;
-    // The entries, or nothing when the file cannot be read or is no playlist; cut when the
-    // file held more entries than the player reads.
-    using Done = std::function<void(std::optional<MediaEntryLists::Batch>, bool cut)>;
+    // The entries, or nothing when the file cannot be read or is no playlist; the report says
+    // what else the load found.
+    using Done = std::function<void(std::optional<MediaEntryLists::Batch>,
+                                    const playlistfile::LoadReport& report)>;
 
     explicit PlaylistLoader(QObject* parent = nullptr);
     // The load under way is dropped; waits for its thread to notice.
     ~PlaylistLoader() override;
 
-    // done runs on this object's thread, at once for a small file, else later.
-    void Load(const std::string& path, playlistfile::ExistsFunction exists, Done done);
+    // done runs on this object's thread, at once for a small file, else later; asked says
+    // which entry to follow.
+    void Load(const std::string& path, playlistfile::ExistsFunction exists,
+              playlistfile::LoadReport asked, Done done);
     // The load under way will not answer.
     void Cancel();
     // Waits up to bound for the load under way and gives its answer now, as the loop would
@@ -45,7 +48,7 @@ public:
 private:
     struct Answer {
         std::optional<MediaEntryLists::Batch> entries;
-        bool cut = false;
+        playlistfile::LoadReport report;
     };
     void Deliver();
 

@@ -111,5 +111,6 @@ PlayerSettings FoldLiveState(const PlayerSettings& settings, const SettingsLiveS
         image.effectParams = *live.liveEffects;
         image.effectParams.fontFaceWide = 0;
     }
+    if (live.playingEntry) image.currentIndex = *live.playingEntry;
     return image;
 }

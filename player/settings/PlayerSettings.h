@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "common/EffectParams.h"
 #include "common/WinRect.h"
@@ -130,9 +131,13 @@ struct SettingsLiveState {
     WinRect mainWindowedRect{};      // its rectangle before it was revealed
     double currentPosition = 0.0;
     const EffectParams* liveEffects = nullptr;  // the video window's block, when it exists
+    // The playing entry's place among every entry of the playlist, as internal.pls holds
+    // them, when the rows show only those the filter lets through (-1: none plays).
+    std::optional<int32_t> playingEntry;
 };
 
 // The image that goes to disk: windowed rectangles and fullScreen 0 when in full screen,
 // the resume position when resumeLastMovie is on, the live effect block when
-// keepEffectSettings is on. The record itself is left as it is.
+// keepEffectSettings is on, the playing entry's place among all entries when given. The
+// record itself is left as it is.
 PlayerSettings FoldLiveState(const PlayerSettings& settings, const SettingsLiveState& live);

@@ -467,6 +467,9 @@ bool CKalvorDlg::SaveOptions(std::string* error) {
 SettingsLiveState CKalvorDlg::LiveState() {
     SettingsLiveState live;
     live.currentPosition = m_playback.CurrentPosition();
+    // The playing row counts the filter's rows; internal.pls holds every entry.
+    if (m_list && m_list->FilterActive())
+        live.playingEntry = m_list->Entries().MasterIndexOf(m_list->CurrentRow());
     live.playlistWindowedRect =
         m_ownFullScreen ? m_ownFullScreen->Sequence().PlaylistWindowedRect() : m_settings.playlistRect;
     if (m_video) {

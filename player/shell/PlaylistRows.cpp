@@ -31,9 +31,10 @@ void PlaylistRows::ReplaceWith(const std::vector<std::string>& paths) {
 }
 
 void PlaylistRows::OpenPlaylist(const std::string& path, std::function<void(bool)> done) {
-    bool cut = false;
-    const auto loaded = playlistfile::Load(path, playlistfile::PathExists, nullptr, nullptr, &cut);
-    if (cut) std::fprintf(stderr, "Kalvor: %s\n", playlistfile::CutText(path).c_str());
+    playlistfile::LoadReport report;
+    const auto loaded = playlistfile::Load(path, playlistfile::PathExists, &report);
+    if (report.cut) std::fprintf(stderr, "Kalvor: %s\n", playlistfile::CutText(path).c_str());
+    if (!report.why.empty()) std::fprintf(stderr, "Kalvor: %s\n", report.why.c_str());
     if (!loaded) {
         if (done) done(false);
         return;

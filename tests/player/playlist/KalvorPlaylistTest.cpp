@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -19,6 +21,9 @@
 #include "player/playlist/PlaylistFormats.h"
 #include "player/playlist/XCListCtrl.h"
 #include "player/settings/PlayerSettings.h"
+#include "player/shell/PlaySequence.h"
+#include "player/shell/PlaylistWindowRows.h"
+#include "support/MediaGenerator.h"
 #include "support/QtApp.h"
 #include "support/TempEnvironment.h"
 
@@ -348,6 +353,161 @@ TEST_F(PlaylistWindowTest, StartUpLoadsTheInternalPlaylistAndKeepsThePlayingEntr
         EXPECT_TRUE(window_->Document().LastDirectory().empty());
         EXPECT_FALSE(window_->RandomOrder());
     }
+}
+
+// The row marked at start-up is the entry that played when the player ended, also when
+// files above it have gone since and their entries are left out; Next then plays the entry
+// that followed it.
+TEST_F(PlaylistWindowTest, TheResumedRowFollowsItsEntryWhenFilesAboveItAreGone) {
+    struct PlayHost : IPlaySequenceHost {
+        PlayerSettings* settings = nullptr;
+        std::vector<std::string> loaded;
+        PlayerSettings& Settings() override { return *settings; }
+        void LoadEntry(const MediaEntry& entry) override {
+            loaded.emplace_back(MediaEntryLists::FileName(entry.path));
+        }
+        bool HasMedia() override { return true; }
+        bool HasVideo() override { return false; }
+        bool Paused() override { return false; }
+        void SeekTo(double) override {}
+        void Play() override {}
+        void ToggleFullScreen() override {}
+        void PowerOff() override {}
+    };
+    const struct Case {
+        std::vector<int> gone;
+        int32_t saved;
+        std::string marked, next;
+    } cases[] = {
+        {{}, 3, "3.avi", "4.avi"},
+        {{0}, 3, "3.avi", "4.avi"},
+        {{0, 2}, 3, "3.avi", "4.avi"},
+        {{4}, 3, "3.avi", "5.avi"},
+        {{1}, 0, "0.avi", "2.avi"},
+        {{0, 1, 2, 4}, 5, "5.avi", "5.avi"},
+        // The entry itself is gone: the first row, as when none was playing.
+        {{3}, 3, "0.avi", "1.avi"},
+    };
+    host_.settings.autoLoadLastPlaylist = 1;
+    host_.settings.repeatMode = static_cast<int32_t>(RepeatMode::Off);
+    for (const Case& c : cases) {
+        WriteInternalPlaylist(6);
+        for (int row : c.gone)
+            std::filesystem::remove(env_.Path("m/" + std::to_string(row) + ".avi"));
+        host_.settings.currentIndex = c.saved;
+        Open();
+        MediaEntryLists& entries = window_->List().Entries();
+        ASSERT_EQ(entries.Count(), 6 - int(c.gone.size()));
+        ASSERT_GE(entries.CurrentRow(), 0);
+        EXPECT_EQ(host_.settings.currentIndex, entries.CurrentRow());
+        EXPECT_EQ(MediaEntryLists::FileName(entries.Entry(entries.CurrentRow()).path), c.marked)
+            << c.saved << " with " << c.gone.size() << " gone";
+
+        PlaylistWindowRows rows(*window_);
+        PlayHost play;
+        play.settings = &host_.settings;
+        PlaySequence(rows, play).PlayNext();
+        const std::vector<std::string> next =
+            c.next == c.marked ? std::vector<std::string>{} : std::vector<std::string>{c.next};
+        EXPECT_EQ(play.loaded, next) << c.saved << " with " << c.gone.size() << " gone";
+    }
+}
+
+// A playlist opened from the window that gives no entry says why in the band above the menu
+// bar, until the rows change.
+TEST_F(PlaylistWindowTest, WhyAnOpenedPlaylistGaveNoEntryStaysInTheStatusLineUntilTheRowsChange) {
+    Open();
+    const std::string list = env_.Path("plain.m3u");
+    TempEnvironment::WriteFile(list, "a.avi\r\n");
+    bool loaded = true;
+    window_->Document().OpenPlaylistFile(list, [&](bool answer) { loaded = answer; });
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(window_->StatusNote(),
+              "The playlist \"plain.m3u\" holds no \"#EXTM3U\" header; "
+              "Kalvor reads only M3U playlists that begin with one.");
+    window_->List().Entries().AddEntry(0, env_.Path("a.avi"), 0.0, 5.0);
+    EXPECT_EQ(window_->StatusNote(), "");
+}
+
+// Every row that comes into view gets its length asked for: the bottom row that a page shows
+// only in part, the rows that typing a filter brings up, and those that a taller window
+// uncovers. Rows out of view are left for later.
+TEST_F(PlaylistWindowTest, EveryRowThatComesIntoViewGetsItsLength) {
+    const std::string folder = env_.Path("tones/");
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(media::MakeWav(folder + "tone.wav", {.seconds = 2.0, .rate = 8000, .channels = 1}));
+    constexpr int kRows = 60;
+    std::string m3u = "#EXTM3U\n";
+    for (int i = 0; i < kRows; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "t%02d.wav", i);
+        std::filesystem::copy_file(folder + "tone.wav", folder + name);
+        m3u += std::string(name) + "\n";
+    }
+    TempEnvironment::WriteFile(folder + "tones.m3u", m3u);
+    Open();
+    XCListCtrl& list = window_->List();
+    MediaEntryLists& entries = list.Entries();
+    const auto open = [&] {
+        ASSERT_TRUE(qttest::WaitUntil([&] { return window_->Prober().Pending() == 0; }));
+        bool loaded = false;
+        window_->Document().OpenPlaylistFile(folder + "tones.m3u", [&](bool a) { loaded = a; });
+        ASSERT_TRUE(loaded);
+    };
+    // Rows shown whole or in part.
+    const auto shown = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < entries.Count(); ++row)
+            if (list.visualRect(list.ItemModel().index(row, 0)).intersects(list.viewport()->rect()))
+                rows.push_back(row);
+        return rows;
+    };
+    const auto expectLengths = [&](const char* step, bool restUnprobed) {
+        const std::vector<int> rows = shown();
+        ASSERT_FALSE(rows.empty()) << step;
+        // Until every row in view is answered, or the wait gives up on one never asked for.
+        qttest::WaitUntil([&] {
+            for (int row : rows)
+                if (entries.Entry(row).end == -1.0) return false;
+            return true;
+        });
+        for (int row : rows) {
+            EXPECT_NEAR(entries.Entry(row).end, 2.0, 0.1) << step << " row " << row;
+            EXPECT_EQ(entries.ColumnText(row, 2), "00:00:02") << step << " row " << row;
+        }
+        // Those out of view wait until they come into it.
+        if (restUnprobed) {
+            EXPECT_EQ(entries.Entry(entries.Count() - 1).end, -1.0) << step;
+        }
+    };
+
+    // A page that ends half-way through a row.
+    open();
+    const int rowHeight = list.visualRect(list.ItemModel().index(0, 0)).height();
+    ASSERT_GT(rowHeight, 3);
+    Rect().bottom += 6 * rowHeight + rowHeight / 2 - list.viewport()->height() % rowHeight;
+    window_->LayoutPlaylist();
+    open();
+    const std::vector<int> rows = shown();
+    ASSERT_GE(rows.size(), 2u);
+    ASSERT_GT(list.visualRect(list.ItemModel().index(rows.back(), 0)).bottom(),
+              list.viewport()->rect().bottom());
+    ASSERT_LT(rows.back() + 1, 50);
+    expectLengths("a page ending in part of a row", true);
+
+    // Rows far below the page, brought up by the filter.
+    window_->FilterBox().setText("t5");
+    ASSERT_EQ(entries.Count(), 10);
+    expectLengths("the filter", false);
+    window_->ClearFilter();
+    ASSERT_EQ(entries.Count(), kRows);
+
+    // A taller window.
+    const int before = int(shown().size());
+    Rect().bottom += 5 * rowHeight;
+    window_->LayoutPlaylist();
+    ASSERT_GE(int(shown().size()), before + 4);
+    expectLengths("a taller window", false);
 }
 
 TEST_F(PlaylistWindowTest, F1AsksForHelpAndTheFilterBoxNarrowsTheRows) {

@@ -265,6 +265,7 @@ TEST_F(CommandsTest, OpenPlaylistAndAddFilesShareOneLastFolder) {
         void RecentPlaylistsChanged() override {}
         QWidget* DialogOwner() override { return nullptr; }
         void ShowBusyStatus(const std::string&) override {}
+        void ShowStatusNote(const std::string&) override {}
     } files;
     TempEnvironment env;
     fs::create_directories(env.Path("lists"));

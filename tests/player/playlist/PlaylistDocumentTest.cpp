@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -38,6 +39,7 @@ public:
     std::vector<std::string> boxes;
     int recentChanges = 0;
     int probes = 0;
+    std::string note;
 
     std::optional<std::string> AskOpenPath(const std::string&) override { return openAnswer; }
     std::optional<SaveChoice> AskSavePath(const std::string&) override { return saveAnswer; }
@@ -46,6 +48,7 @@ public:
     void RecentPlaylistsChanged() override { ++recentChanges; }
     QWidget* DialogOwner() override { return nullptr; }
     void ShowBusyStatus(const std::string&) override {}
+    void ShowStatusNote(const std::string& text) override { note = text; }
     MessageAnswer Show(QWidget*, const std::string&, const std::string& text, MessageIcon,
                        MessageButtons) override {
         boxes.push_back(text);
@@ -140,6 +143,108 @@ TEST_F(PlaylistDocumentTest, AFileThatIsNoPlaylistLeavesListPathAndRecentSlotsAl
     EXPECT_TRUE(owner_.boxes.empty());
 }
 
+// A playlist saved by the player on Windows: CR LF lines, "\" between folders, paths relative
+// to the playlist's folder and rooted ones. A name that exists as written is taken as written
+// ("\" is an ordinary character in a file name here); only otherwise is "\" a separator.
+TEST_F(PlaylistDocumentTest, APlaylistWrittenOnWindowsFindsItsFilesThroughBackslashes) {
+    const std::string lists = env_.Path("lists/");
+    for (const char* name : {"deep/down/d.mp3", "odd/name.avi", "odd\\name.avi"})
+        TempEnvironment::WriteFile(lists + name, "x");
+    const std::string rooted = media_.substr(0, media_.size() - 1);  // no final "/"
+    std::string backslashed = rooted;
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    const struct {
+        std::string written, found;  // found empty: left out
+    } cases[] = {
+        {"..\\media\\a b.avi", lists + "../media/a b.avi"},
+        {"deep\\down\\d.mp3", lists + "deep/down/d.mp3"},
+        {"odd\\name.avi", lists + "odd\\name.avi"},
+        {backslashed + "\\sub\\ü.mp3", media_ + "sub/ü.mp3"},
+        {"..\\media\\gone.avi", ""},
+        {"C:\\Films\\c.ogg", ""},
+        {"..\\media\\c.ogg", lists + "../media/c.ogg"},
+    };
+    std::string m3u = "#EXTM3U\r\n#EXTB:1.500000\r\n#EXTE:60.000000\r\n#EXTINF:60,a b.avi\r\n";
+    std::string pls = "[playlist]\r\n";
+    std::vector<std::string> found;
+    int n = 0;
+    for (const auto& c : cases) {
+        m3u += c.written + "\r\n";
+        pls += "File" + std::to_string(++n) + "=" + c.written + "\r\n";
+        if (n == 1) pls += "B1=1.500000\r\nE1=60.000000\r\n";
+        if (!c.found.empty()) found.push_back(c.found);
+    }
+    pls += "NumberOfEntries=" + std::to_string(n) + "\r\nVersion=2\r\n";
+    for (const auto& [name, text] : {std::pair{"win.m3u", m3u}, std::pair{"win.pls", pls}}) {
+        TempEnvironment::WriteFile(lists + name, text);
+        ASSERT_TRUE(Loaded([&](auto done) { document_.OpenPlaylistFile(lists + name, done); }));
+        for (const std::string& path : Paths())
+            EXPECT_TRUE(TempEnvironment::Exists(path)) << name << " " << path;
+        EXPECT_EQ(Paths(), found) << name;
+        ASSERT_EQ(entries_.Count(), int(found.size())) << name;
+        EXPECT_EQ(entries_.Entry(0).begin, 1.5) << name;
+        EXPECT_EQ(entries_.Entry(0).end, 60.0) << name;
+        EXPECT_EQ(entries_.ColumnText(0, 0), "a b.avi") << name;
+        EXPECT_EQ(entries_.ColumnText(2, 0), "odd\\name.avi") << name;
+        EXPECT_EQ(entries_.ColumnText(3, 0), "ü.mp3") << name;
+        EXPECT_EQ(owner_.note, "") << name;
+    }
+}
+
+// A playlist the user opens that gives no entry says why in the status line, whether the
+// list stays as it was (no playlist) or is emptied (a playlist of nothing that can be found).
+TEST_F(PlaylistDocumentTest, APlaylistThatGivesNoEntrySaysWhyInTheStatusLine) {
+    const std::string fifo = media_ + "fifo.m3u";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        const char* text;  // nullptr: no such file
+        bool loaded;
+        std::string note;
+    } cases[] = {
+        {"plain.m3u", "a b.avi\r\nc.ogg\r\n", false,
+         "The playlist \"plain.m3u\" holds no \"#EXTM3U\" header; Kalvor reads only M3U "
+         "playlists that begin with one."},
+        {"unix.M3U", "# made elsewhere\nc.ogg\n", false,
+         "The playlist \"unix.M3U\" holds no \"#EXTM3U\" header; Kalvor reads only M3U "
+         "playlists that begin with one."},
+        {"keys.pls", "File1=c.ogg\r\n", false,
+         "The playlist \"keys.pls\" does not begin with \"[playlist]\"; Kalvor reads only PLS "
+         "playlists that begin with it."},
+        {"notes.txt", "c.ogg\n", false,
+         "\"notes.txt\" is no playlist: it begins with neither \"#EXTM3U\" nor \"[playlist]\"."},
+        {"empty.m3u", "", false, "The playlist \"empty.m3u\" is empty."},
+        {"absent.pls", nullptr, false, "The playlist \"absent.pls\" cannot be found."},
+        {"fifo.m3u", nullptr, false,
+         "The playlist \"fifo.m3u\" cannot be read (not a regular file)."},
+        {"header.m3u", "#EXTM3U\r\n", true, "The playlist \"header.m3u\" holds no entries."},
+        {"gone.m3u", "#EXTM3U\r\n/nowhere/x.avi\r\n", true,
+         "The file that the playlist \"gone.m3u\" names cannot be found."},
+        {"gone.pls", "[playlist]\r\nFile1=gone.avi\r\nFile2=..\\gone.avi\r\nFile3=/x.avi\r\n", true,
+         "None of the 3 files that the playlist \"gone.pls\" names can be found."},
+        {"good.m3u", "#EXTM3U\r\nc.ogg\r\ngone.avi\r\n", true, ""},
+    };
+    for (const auto& c : cases) {
+        if (c.text) TempEnvironment::WriteFile(media_ + c.name, c.text);
+        entries_.ClearEntries();
+        Add("a b.avi", 0, -1);
+        owner_.note = "an earlier note";
+        owner_.openAnswer = media_ + c.name;
+        EXPECT_EQ(Loaded([&](auto done) { document_.OpenPlaylist(done); }), c.loaded) << c.name;
+        EXPECT_EQ(owner_.note, c.note) << c.name;
+        const std::vector<std::string> kept = {media_ + "a b.avi"}, none, good = {media_ + "c.ogg"};
+        EXPECT_EQ(Paths(), !c.loaded ? kept : c.note.empty() ? good : none) << c.name;
+    }
+    // internal.pls at start-up is no playlist the user opened: the line stays quiet.
+    settings_.autoLoadLastPlaylist = 1;
+    TempEnvironment::WriteFile(document_.InternalPlaylistPath(), "[playlist]\r\nFile1=/x.avi\r\n");
+    owner_.note = "";
+    EXPECT_TRUE(Loaded([&](auto done) {
+        document_.LoadInternalPlaylist(-1, [done](bool loaded, int32_t) { done(loaded); });
+    }));
+    EXPECT_EQ(owner_.note, "");
+}
+
 TEST_F(PlaylistDocumentTest, SavesWriteEveryMasterEntryWhileFilteredAndReadBackTheSame) {
     Add("a b.avi", 0, -1);
     Add("sub/ü.mp3", 0, -1);
@@ -224,14 +329,18 @@ TEST_F(PlaylistDocumentTest, AFailedSaveIsShownExceptAtExitAndInternalPlsComesBa
     EXPECT_EQ(document_.InternalPlaylistPath(), env_.ConfigHome() + "/internal.pls");
     MediaEntryLists restored;
     PlaylistDocument next(restored, settings_, owner_, env_.ConfigHome());
-    ASSERT_TRUE(Loaded([&](auto done) { next.LoadInternalPlaylist(done); }));
+    ASSERT_TRUE(Loaded([&](auto done) {
+        next.LoadInternalPlaylist(-1, [done](bool loaded, int32_t) { done(loaded); });
+    }));
     EXPECT_EQ(restored.Snapshot(), entries_.Snapshot());
     EXPECT_EQ(next.CurrentPlaylistPath(), "");
     PlaylistDocument blocked(entries_, settings_, owner_, media_ + "c.ogg");  // not a folder
     EXPECT_FALSE(blocked.SaveInternalPlaylist());
     EXPECT_EQ(owner_.boxes.size(), 1u);
     settings_.autoLoadLastPlaylist = 0;
-    EXPECT_FALSE(Loaded([&](auto done) { next.LoadInternalPlaylist(done); }));
+    EXPECT_FALSE(Loaded([&](auto done) {
+        next.LoadInternalPlaylist(-1, [done](bool loaded, int32_t) { done(loaded); });
+    }));
 }
 
 // internal.pls linked into a dotfiles folder: the exit's save lands in the linked file and
@@ -395,7 +504,7 @@ TEST_F(PlaylistDocumentTest, TheExitNeverSavesAnInternalPlaylistStillBeingReadOv
             return true;
         });
         std::optional<bool> loaded;
-        document.LoadInternalPlaylist([&](bool answer) { loaded = answer; });
+        document.LoadInternalPlaylist(-1, [&](bool answer, int32_t) { loaded = answer; });
         ASSERT_TRUE(document.Loading());
         switch (c.meanwhile) {
         case Meanwhile::Add: break;

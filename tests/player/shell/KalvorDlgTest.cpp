@@ -821,6 +821,25 @@ TEST_F(KalvorDlgTest, DroppedFilesReplaceThePlaylistAndTheLastRowEndsTheSessionW
     });
 }
 
+// The row saved as playing counts every entry, as internal.pls holds them, also when the
+// list shows only the filter's rows at the save; the live record keeps the row shown.
+TEST_F(KalvorDlgTest, TheSavedPlayingRowCountsEveryEntryWhileTheFilterShowsSome) {
+    InstallOptions(InstalledSettings());
+    CKalvorParent parent(Folders());
+    Run(parent, [&](CKalvorDlg& d) {
+        for (const char* path : {"/m/a.avi", "/m/b.avi", "/m/c.avi", "/m/d.avi"})
+            d.Rows().Append(path);
+        d.Rows().Entries().ShowFiltered([](const MediaEntry& e) { return e.path >= "/m/c"; });
+        d.Rows().MarkCurrent(1);  // d.avi
+        ASSERT_EQ(d.Settings().currentIndex, 1);
+        ASSERT_TRUE(d.SaveOptions());
+        EXPECT_EQ(d.Settings().currentIndex, 1);
+        PlayerSettings saved{};
+        LoadSettings(Folders().userConfig, Folders().program, saved);
+        EXPECT_EQ(saved.currentIndex, 3);
+    });
+}
+
 TEST_F(KalvorDlgTest, APlayRangeStopsAtItsEndAndTheNextRowsRangePlays) {
     InstallOptions(InstalledSettings());
     CKalvorParent parent(Folders());
