@@ -101,6 +101,7 @@ void CKalvorApp::ListenForLaunchRequests() {
                          const auto request = DecodeLaunchRequest(frame);
                          if (request) dlg->OnLaunchRequest(*request);
                      });
+    m_instance->SetTaking([dlg] { return dlg->TakesLaunchRequests(); });
     // From the start of the exit no request is taken; once its files are written a new
     // start may be the first instance, while this one still ends.
     QObject::connect(dlg, &CKalvorDlg::ExitBegun, m_instance.get(), &SingleInstance::StopListening);
