@@ -13,6 +13,7 @@
 #include "common/AsciiCase.h"
 #include "platform/system/Paths.h"
 #include "platform/system/RegularFile.h"
+#include "player/settings/PlayerSettings.h"
 
 namespace skinpackages {
 namespace {
@@ -46,6 +47,11 @@ std::vector<std::string> Folders(const std::string& appDataFolder,
     for (const std::string* base : {&appDataFolder, &programFolder})
         if (!base->empty()) folders.push_back(*base + "/skins");
     return folders;
+}
+
+std::string InstalledDefault(const std::string& programFolder) {
+    const std::vector<std::string> folders = Folders({}, programFolder);
+    return folders.empty() ? std::string() : folders.front() + "/" + kDefaultSkinName + kExtension;
 }
 
 std::string Find(const std::vector<std::string>& folders, const std::string& name) {

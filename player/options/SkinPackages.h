@@ -16,6 +16,8 @@ inline constexpr char kExtension[] = ".krs";
 // then "skins" below the program folder. An empty folder name is left out.
 std::vector<std::string> Folders(const std::string& appDataFolder,
                                  const std::string& programFolder);
+// Where the installed default skin package is: in the program folder's "skins".
+std::string InstalledDefault(const std::string& programFolder);
 // The package a name stands for: in the first folder that holds it; empty when none does.
 std::string Find(const std::vector<std::string>& folders, const std::string& name);
 // The names of every folder's packages, each once, sorted.

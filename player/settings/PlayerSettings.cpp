@@ -32,7 +32,7 @@ PlayerSettings InstalledSettings() {
     s.keepEffectSettings = 0;
     s.autoLoadSubtitles = 1;
     s.autoLoadLastPlaylist = 1;
-    fixedtext::SetDisplay(s.skinName, "Default");
+    fixedtext::SetDisplay(s.skinName, kDefaultSkinName);
     s.customAspectX = 16;
     s.customAspectY = 9;
     s.displayWidth = 0;  // with displayHeight 0: keep the display mode in full screen

@@ -13,6 +13,8 @@
 
 inline constexpr int kHotKeySlots = 18;
 inline constexpr int kRecentPlaylists = 4;
+// The skin the installation ships and the installed settings name.
+inline constexpr char kDefaultSkinName[] = "Default";
 
 enum class RepeatMode : int32_t { All = 0, One = 1, Off = 2 };
 enum class DockSide : int32_t { None = 0, Above = 1, Right = 2, Below = 3, Left = 4 };

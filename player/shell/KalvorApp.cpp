@@ -22,8 +22,9 @@
 
 namespace {
 
-// The running instance may not listen yet (it started a moment ago) or no more (it is
-// ending and will let the lock go): this long the new start keeps trying.
+// The running instance may not listen yet (it started a moment ago), no more (it is
+// ending and will let the lock go), or be busy with a crowd of other starts: this long the
+// new start keeps trying.
 constexpr int kHandOverWindowMs = 2000;
 // A running instance answers once its loop runs, which its own start-up or the opening of
 // a file may hold up for many seconds on a busy machine (two files opened at once from a
@@ -101,6 +102,7 @@ void CKalvorApp::ListenForLaunchRequests() {
                          const auto request = DecodeLaunchRequest(frame);
                          if (request) dlg->OnLaunchRequest(*request);
                      });
+    m_instance->SetTaking([dlg] { return dlg->TakesLaunchRequests(); });
     // From the start of the exit no request is taken; once its files are written a new
     // start may be the first instance, while this one still ends.
     QObject::connect(dlg, &CKalvorDlg::ExitBegun, m_instance.get(), &SingleInstance::StopListening);

@@ -24,6 +24,7 @@
 #include "platform/keys/KeyTable.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/system/FixedText.h"
+#include "platform/system/RegularFile.h"
 #include "platform/ui/ColorRef.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalWindows.h"
@@ -58,6 +59,11 @@ int64_t NowHundredths() {
 
 }  // namespace
 
+std::string SkinFallbackMessage(const std::string& refused, const std::string& skinName) {
+    return refused + "\nKalvor starts with its default skin instead. Your choice, the skin " + skinName +
+           ", is kept, so it is taken again once its package is mended.";
+}
+
 CKalvorDlg::CKalvorDlg(QWidget* owner, PlayerFolders folders)
     : QDialog(owner, Qt::Window | Qt::FramelessWindowHint),
       m_owner(owner),
@@ -81,11 +87,11 @@ CKalvorDlg::~CKalvorDlg() {
 
 bool CKalvorDlg::OnInitDialog() {
     setWindowIcon(programicons::Icon(programicons::kPlayer));
-    if (!ReadOptions()) return false;
+    if (!ReadOptions()) return StartFailed();
     PatchCodecSettings();
-    if (!ChooseSkin()) return false;
+    if (!ChooseSkin()) return StartFailed();
     InitDisplayTexts();
-    if (!UnpackAndLoadSkin()) return false;
+    if (!LoadStartSkin()) return StartFailed();
     InstallHook();
     CreateChildWindows();
     PlaceMainWindow();
@@ -102,6 +108,11 @@ bool CKalvorDlg::OnInitDialog() {
     // What later instances sent while this one started is applied now, in order.
     QMetaObject::invokeMethod(this, [this] { m_launches.ApplyPending(); }, Qt::QueuedConnection);
     return true;
+}
+
+bool CKalvorDlg::StartFailed() {
+    m_failureCode = 1;
+    return false;
 }
 
 bool CKalvorDlg::ReadOptions() {
@@ -139,22 +150,51 @@ void CKalvorDlg::InitDisplayTexts() {
     m_tooltipTexts = TooltipTexts();
 }
 
-// A package that does not unpack leaves whatever skin folder was there; the user is told
-// which package it is and why, and a start ends with 1.
-bool CKalvorDlg::UnpackAndLoadSkin() {
+// A package that cannot be used must not keep the player from starting until the user
+// removes it by hand: the installed default skin stands in for this run, and the settings
+// keep the chosen name, so the package is taken again once it is mended.
+bool CKalvorDlg::LoadStartSkin() {
+    std::string refused;
+    if (UnpackAndLoadSkin(&refused)) return true;
+    const std::string chosen = m_skinPath;
+    const std::string fallback = skinpackages::InstalledDefault(m_folders.program);
+    std::string fallbackRefused;
+    // Without an installed default there is nothing to add to the refusal.
+    if (fallback != chosen && RegularFile(fallback).Result() != RegularFile::Status::Absent) {
+        m_skinPath = fallback;
+        if (UnpackAndLoadSkin(&fallbackRefused)) {
+            ShowMessage(this, kTitle, SkinFallbackMessage(refused, fixedtext::Read(m_settings.skinName)),
+                        MessageIcon::Warning);
+            return true;
+        }
+        m_skinPath = chosen;
+    }
+    ShowMessage(this, kTitle, fallbackRefused.empty() ? refused : refused + "\n" + fallbackRefused,
+                MessageIcon::Error);
+    return false;
+}
+
+// A package that does not unpack leaves whatever skin folder was there.
+bool CKalvorDlg::UnpackAndLoadSkin(std::string* failure) {
     const std::string folder = SkinUnpacker::SkinFolder();
     // The unpacker's progress lines are for its console use; the player shows none.
     std::ostringstream progress;
     std::istringstream noAnswers;
     SkinUnpacker unpacker(progress, noAnswers);
     if (!unpacker.UnpackSkin(m_skinPath)) {
-        ShowMessage(this, kTitle, SkinUnpacker::FailureMessage(m_skinPath, unpacker.Failure()),
-                    MessageIcon::Error);
-        m_failureCode = 1;
+        const std::string why = SkinUnpacker::FailureMessage(m_skinPath, unpacker.Failure());
+        if (failure)
+            *failure = why;
+        else
+            ShowMessage(this, kTitle, why, MessageIcon::Error);
         return false;
     }
-    if (!m_skin.LoadSkin(folder, this, m_tooltipTexts, &m_settings.mainRect, &m_toolTips))
+    std::string loadFailure;
+    if (!m_skin.LoadSkin(folder, this, m_tooltipTexts, &m_settings.mainRect, &m_toolTips,
+                         failure ? &loadFailure : nullptr)) {
+        if (failure) *failure = SkinUnpacker::FailureMessage(m_skinPath, loadFailure);
         return false;
+    }
     m_surface.SetSkin(&m_skin);
     setFixedSize(m_skin.Width(), m_skin.Height());
     if (m_skin.IsShaped())

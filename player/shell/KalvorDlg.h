@@ -46,6 +46,9 @@
 class CKalvorMovie;
 
 inline constexpr char kNoSkinsText[] = "Can't find skins. Please, re-install Kalvor or download skins.";
+// The refused package's message, then that the installed default skin took its place for
+// this run while the settings keep the skin the user chose (skinName).
+std::string SkinFallbackMessage(const std::string& refused, const std::string& skinName);
 
 // What a launch request opens: a playlist into the playlist, or a media file into the video
 // window and a new last row. The main window is its own; tests put a recorder in.
@@ -98,7 +101,7 @@ public:
     // The start-up steps of the main window; false when the player must end (the reason
     // has been shown to the user) with FailureCode() as its exit status.
     bool OnInitDialog();
-    // 1 after a skin package that could not be unpacked, else 0.
+    // 1 once the start failed, else 0.
     int FailureCode() const { return m_failureCode; }
     // Default rectangles when none are remembered, then the main and playlist windows.
     void PlaceMainWindow();
@@ -249,6 +252,8 @@ public:
     const playercommands::Range& DisplayRange() const { return m_playback.DisplayRange(); }
     bool Hidden() const { return m_hidden; }
     size_t PendingRequests() const { return m_launches.Pending(); }
+    // Whether a launch request that came now would be taken; else its sender hears busy.
+    bool TakesLaunchRequests() const { return m_launches.HasRoom(); }
     void SetLaunchFlags(int32_t flags) { m_launchFlags = flags; }
     // The end of a busy time applies the requests that waited for it.
     void SetBusy(bool busy) {
@@ -304,7 +309,10 @@ private:
     void PatchCodecSettings();
     bool ChooseSkin();
     void InitDisplayTexts();
-    bool UnpackAndLoadSkin();
+    bool LoadStartSkin();
+    // Unless failure is given, what went wrong is shown; with it, the caller tells.
+    bool UnpackAndLoadSkin(std::string* failure = nullptr);
+    bool StartFailed();
     void InstallHook();
     void CreateChildWindows();
     void ConnectVideoWindow();
@@ -417,9 +425,12 @@ private:
     QPoint m_dragAnchor;
 
     int32_t m_launchFlags = 0;
-    // 1 while starting up and while a received request is applied: requests that arrive
-    // then are answered without being acted on.
-    LaunchQueue m_launches{[this](const LaunchRequest& request) { ApplyRequest(request); }};
+    // Busy while starting up and while a received request is applied: requests that arrive
+    // then wait, and are applied one per turn of the loop.
+    LaunchQueue m_launches{[this](const LaunchRequest& request) { ApplyRequest(request); },
+                           [this](std::function<void()> next) {
+                               QMetaObject::invokeMethod(this, std::move(next), Qt::QueuedConnection);
+                           }};
     int m_failureCode = 0;
     bool m_hidden = false;          // the main and playlist windows hidden by command 6
     bool m_minimisedToHide = false;  // without a tray, command 6 minimised the main window

@@ -16,14 +16,17 @@ void LaunchQueue::Offer(const LaunchRequest& request) {
 }
 
 void LaunchQueue::ApplyPending() {
-    if (busy_) return;
-    while (!pending_.empty() && !closed_) {
-        const LaunchRequest request = pending_.front();
-        pending_.pop_front();
-        busy_ = true;
-        apply_(request);
-        busy_ = false;
-    }
+    if (busy_ || turnTaken_ || closed_ || pending_.empty()) return;
+    const LaunchRequest request = pending_.front();
+    pending_.pop_front();
+    busy_ = true;
+    apply_(request);
+    busy_ = false;
+    turnTaken_ = true;
+    later_([this] {
+        turnTaken_ = false;
+        ApplyPending();
+    });
 }
 
 void LaunchQueue::Close() {

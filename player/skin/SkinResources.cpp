@@ -80,15 +80,19 @@ bool SkinButton::Contains(int px, int py) const {
 
 bool SkinResources::LoadSkin(const std::string& folder, QWidget* owner,
                              const std::vector<std::string>& tooltipTexts, WinRect* mainRect,
-                             ISkinToolTip* toolTip) {
-    std::string text;
-    if (!ReadText(folder + "/skin.ini", text)) {
-        ShowMessage(owner, kCaption, kSkinIniMissingText, MessageIcon::Error);
+                             ISkinToolTip* toolTip, std::string* failure) {
+    const auto fail = [&](const char* why) {
+        if (failure)
+            *failure = why;
+        else
+            ShowMessage(owner, kCaption, why, MessageIcon::Error);
         return false;
-    }
+    };
+    std::string text;
+    if (!ReadText(folder + "/skin.ini", text)) return fail(kSkinIniMissingText);
     SkinResources fresh;
     fresh.description_ = SkinDescription::Parse(text);
-    if (!fresh.LoadSurface(folder, owner)) return false;
+    if (!fresh.LoadSurface(folder)) return fail(kSkinBmpErrorText);
     fresh.LoadButtons(folder);
     fresh.LoadVolume(folder);
     fresh.LoadSeekBar(folder);
@@ -111,14 +115,11 @@ bool SkinResources::LoadSkin(const std::string& folder, QWidget* owner,
     return true;
 }
 
-bool SkinResources::LoadSurface(const std::string& folder, QWidget* owner) {
+bool SkinResources::LoadSurface(const std::string& folder) {
     const QImage image = skinbitmap::Load(folder + "/" + kSurfaceFile);
     const int width = image.width() / 4 * 4;
     // Narrower than a pixel per hit band, the bands would divide by zero.
-    if (image.isNull() || width < kMinSkinWidth) {
-        ShowMessage(owner, kCaption, kSkinBmpErrorText, MessageIcon::Error);
-        return false;
-    }
+    if (image.isNull() || width < kMinSkinWidth) return false;
     surface_ = image.copy(0, 0, width, image.height());
     if (description_.mainAnyShape == 1) {
         description_.mainTransColor = surface_.pixel(0, 0) & 0xFFFFFF;

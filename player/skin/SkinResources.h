@@ -55,15 +55,16 @@ class SkinResources {
 public:
     static constexpr int kMinSkinWidth = 10;  // the hit bands need a pixel per band
 
-    // Reads "skin.ini" and the bitmaps from folder. On failure shows the one message and
-    // returns false, leaving this object as it was. tooltipTexts is the main window's
+    // Reads "skin.ini" and the bitmaps from folder. On failure shows the one message (or,
+    // when failure is given, puts its text there for the caller to tell) and returns false,
+    // leaving this object as it was. tooltipTexts is the main window's
     // table (index: fixed button, or extra command + 6); extra buttons take their text
     // from it. Once loaded, mainRect (when given) takes the skin's size at its top-left
     // corner, and the tooltip control (when given) gets the tools, PlayLBG as background,
     // PlayLTX as text colour, and is activated.
     bool LoadSkin(const std::string& folder, QWidget* owner,
                   const std::vector<std::string>& tooltipTexts = {}, WinRect* mainRect = nullptr,
-                  ISkinToolTip* toolTip = nullptr);
+                  ISkinToolTip* toolTip = nullptr, std::string* failure = nullptr);
 
     const SkinDescription& Description() const { return description_; }
     bool Loaded() const { return !surface_.isNull(); }
@@ -107,7 +108,7 @@ public:
     const std::vector<SkinTool>& Tools() const { return tools_; }
 
 private:
-    bool LoadSurface(const std::string& folder, QWidget* owner);
+    bool LoadSurface(const std::string& folder);
     void LoadButtons(const std::string& folder);
     void LoadVolume(const std::string& folder);
     void LoadSeekBar(const std::string& folder);

@@ -128,7 +128,9 @@ std::string SkinUnpacker::SkinFolder() {
 }
 
 std::string SkinUnpacker::FailureMessage(const std::string& packagePath, const std::string& why) {
-    return "The skin package " + packagePath + " cannot be used: " + why + ".";
+    // The loader's own texts end as sentences already.
+    const bool ended = !why.empty() && (why.back() == '.' || why.back() == '!');
+    return "The skin package " + packagePath + " cannot be used: " + why + (ended ? "" : ".");
 }
 
 bool SkinUnpacker::UnpackSkin(const std::string& packagePath) {

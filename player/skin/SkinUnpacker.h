@@ -36,7 +36,8 @@ public:
     bool UnpackSkin(const std::string& packagePath);
     // Why the last UnpackSkin failed, as the end of a sentence naming the package.
     const std::string& Failure() const { return failure_; }
-    // The message that tells the user which package cannot be used and why.
+    // The message that tells the user which package cannot be used and why (a reason that
+    // is a sentence of its own, as the loader's texts are, is taken as it is).
     static std::string FailureMessage(const std::string& packagePath, const std::string& why);
 
     // args[0] is not looked at; then, in any order, options beginning with "-" (l or v:

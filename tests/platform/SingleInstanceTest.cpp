@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLocalSocket>
 #include <QtEndian>
 
@@ -21,6 +22,8 @@
 #include <string>
 #include <functional>
 #include <future>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/system/SingleInstance.h"
@@ -323,6 +326,97 @@ TEST_F(SingleInstanceTest, StoppingClosesAnAcceptedConnectionUnanswered) {
     ASSERT_TRUE(qttest::WaitUntil([&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
     EXPECT_EQ(sent.get(), "closed");
     EXPECT_EQ(received, 0);
+}
+
+// A crowd of starts against a holder that is slow to take connections (its loop turns only
+// now and then): each start is handed over or told that the holder is busy, none is told
+// that nothing listens, and every frame answered was delivered once.
+TEST_F(SingleInstanceTest, ACrowdOfStartsIsTakenOrToldBusyNeverThatNothingListens) {
+    constexpr int kStarts = 150;
+    SingleInstance holder(Folder(), kName, kTag, kSize);
+    ASSERT_TRUE(holder.Acquire());
+    ASSERT_TRUE(holder.Listen());
+    std::vector<QByteArray> received;
+    QObject::connect(&holder, &SingleInstance::FrameReceived,
+                     [&](const QByteArray& payload) { received.push_back(payload); });
+
+    struct Outcome {
+        Start start;
+        std::string why;
+    };
+    std::vector<std::future<Outcome>> starts;
+    for (int n = 0; n < kStarts; ++n) {
+        const QByteArray payload = QByteArray::number(n).leftJustified(kSize, '.');
+        starts.push_back(std::async(std::launch::async, [this, payload] {
+            SingleInstance late(Folder(), kName, kTag, kSize);
+            Outcome outcome;
+            outcome.start = late.HandOver(payload, 3000, 10000, &outcome.why);
+            return outcome;
+        }));
+    }
+    const auto allDone = [&] {
+        return std::all_of(starts.begin(), starts.end(), [](auto& start) {
+            return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+    };
+    while (!allDone()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        QCoreApplication::processEvents();  // one pass of the loop
+    }
+
+    int handedOver = 0;
+    for (auto& start : starts) {
+        const Outcome outcome = start.get();
+        SCOPED_TRACE(outcome.why);
+        EXPECT_EQ(outcome.why.find("nothing listens"), std::string::npos);
+        if (outcome.start == Start::HandedOver)
+            ++handedOver;
+        else
+            EXPECT_NE(outcome.why.find("busy"), std::string::npos);
+        EXPECT_NE(outcome.start, Start::First);
+    }
+    EXPECT_GT(handedOver, 0);
+    EXPECT_EQ(received.size(), size_t(handedOver));
+    EXPECT_EQ(std::set<QByteArray>(received.begin(), received.end()).size(), received.size());
+}
+
+// A holder that takes no more frames for now (its requests waiting are many) answers busy:
+// a start tries again for as long as its window lasts and then says that the holder is busy;
+// one with a longer window is taken once the holder takes again.
+TEST_F(SingleInstanceTest, AHolderThatTakesNoMoreIsBusyUntilItTakesAgain) {
+    SingleInstance holder(Folder(), kName, kTag, kSize);
+    ASSERT_TRUE(holder.Acquire());
+    ASSERT_TRUE(holder.Listen());
+    bool taking = false;
+    holder.SetTaking([&] { return taking; });
+    std::vector<QByteArray> received;
+    QObject::connect(&holder, &SingleInstance::FrameReceived,
+                     [&](const QByteArray& payload) { received.push_back(payload); });
+    const QByteArray payload(kSize, 'b');
+    EXPECT_EQ(SendFromThread(kTag, payload), SendResult::Busy);
+
+    const auto handOver = [&](int windowMs, std::string* why) {
+        return std::async(std::launch::async, [=, this] {
+            SingleInstance late(Folder(), kName, kTag, kSize);
+            return late.HandOver(payload, windowMs, 20000, why);
+        });
+    };
+    const auto ready = [](auto& future) {
+        return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    std::string why;
+    auto start = handOver(300, &why);
+    ASSERT_TRUE(qttest::WaitUntil([&] { return ready(start); }, 30000));
+    EXPECT_EQ(start.get(), Start::Failed);
+    EXPECT_EQ(why, "it is busy with other starts; try again later");
+
+    start = handOver(60000, nullptr);
+    qttest::Pump(300);
+    EXPECT_FALSE(ready(start));
+    taking = true;
+    ASSERT_TRUE(qttest::WaitUntil([&] { return ready(start); }, 30000));
+    EXPECT_EQ(start.get(), Start::HandedOver);
+    EXPECT_EQ(received, std::vector<QByteArray>{payload});
 }
 
 }  // namespace

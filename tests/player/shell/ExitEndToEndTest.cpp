@@ -239,29 +239,63 @@ TEST_F(ExitEndToEndTest, ASignalEndsThePlayerThroughAnOpenDialogAndANewStartTake
 
 namespace {
 
-// A skin package of random bytes, named in the user's options.cfg, ends the built player's
-// start with status 1 and a message naming the package; nothing needs a display for that.
-TEST(StartEndToEnd, ASkinPackageOfRandomBytesNamesItselfAndEndsTheStartWithOne) {
+// A skin package of random bytes, named in the user's options.cfg, gives way to the
+// installed default skin: the built player says which package and why, runs, and saves the
+// user's choice at its exit. Only when the default is broken too does the start end, with 1.
+// Nothing needs a display for that.
+TEST(StartEndToEnd, ASkinPackageOfRandomBytesGivesWayToTheDefaultOrEndsTheStartWithOne) {
     TempEnvironment env;
     PlayerSettings settings = InstalledSettings();
     fixedtext::SetPath(settings.skinName, "Noise");
-    TempEnvironment::WriteFile(env.ConfigHome() + "/Kalvor/options.cfg",
-                               std::string(reinterpret_cast<const char*>(&settings), sizeof settings));
+    const std::string options(reinterpret_cast<const char*>(&settings), sizeof settings);
+    TempEnvironment::WriteFile(env.ConfigHome() + "/Kalvor/options.cfg", options);
     std::string noise(20000, '\0');
     uint32_t state = 2024;
     for (char& byte : noise) byte = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
     const std::string package = env.DataHome() + "/Kalvor/skins/Noise.krs";
     TempEnvironment::WriteFile(package, noise);
+    const std::string refused =
+        "Kalvor: The skin package " + package + " cannot be used: it is not a readable zip archive.";
 
     QProcess player;
     player.setProcessEnvironment(PlayerEnvironment());
     player.start(PlayerProgram(), {});
-    ASSERT_TRUE(player.waitForFinished(30000));
+    std::string said;
+    ASSERT_TRUE(qttest::WaitUntil(
+        [&] {
+            said += player.readAllStandardError().toStdString();
+            return said.find("is kept, so it is taken again") != std::string::npos ||
+                   player.state() == QProcess::NotRunning;
+        },
+        30000))
+        << said;
+    EXPECT_NE(said.find(refused + "\nKalvor starts with its default skin instead. Your choice, the skin Noise,"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(player.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(player.processId()), SIGTERM);
+    ASSERT_TRUE(player.waitForFinished(20000));
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(player.exitCode(), 1);
-    const std::string said = player.readAllStandardError().toStdString();
-    EXPECT_NE(said.find("Kalvor: The skin package " + package +
-                        " cannot be used: it is not a readable zip archive."),
+    EXPECT_EQ(player.exitCode(), 0);
+    PlayerSettings saved;
+    ASSERT_EQ(LoadSettings(env.ConfigHome() + "/Kalvor", "/nonexistent", saved).source, SettingsSource::User);
+    EXPECT_EQ(fixedtext::Read(saved.skinName), "Noise");
+
+    // A program folder whose default skin is random bytes as well.
+    const std::string program = env.Path("program");
+    std::filesystem::create_directories(program + "/skins");
+    std::filesystem::copy_file(PlayerProgram().toStdString(), program + "/Kalvor");
+    TempEnvironment::WriteFile(program + "/options.cfg", options);
+    TempEnvironment::WriteFile(program + "/skins/Default.krs", noise);
+    QProcess broken;
+    broken.setProcessEnvironment(PlayerEnvironment());
+    broken.start(QString::fromStdString(program + "/Kalvor"), {});
+    ASSERT_TRUE(broken.waitForFinished(30000));
+    EXPECT_EQ(broken.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(broken.exitCode(), 1);
+    said = broken.readAllStandardError().toStdString();
+    EXPECT_NE(said.find(refused + "\nThe skin package " + program +
+                        "/skins/Default.krs cannot be used: it is not a readable zip archive."),
               std::string::npos)
         << said;
 }

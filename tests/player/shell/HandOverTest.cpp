@@ -176,13 +176,13 @@ protected:
     QProcessEnvironment environment_;
 };
 
-TEST_F(HandOverTest, WithoutAnyOptionsFileTheProgramSaysSoAndExitsZero) {
+TEST_F(HandOverTest, WithoutAnyOptionsFileTheProgramSaysSoAndExitsOne) {
     // A program folder of its own, without the installed options.cfg.
     const std::string folder = env_.Path("bare");
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(kProgram, folder + "/Kalvor");
     QByteArray errors;
-    EXPECT_EQ(Run(folder + "/Kalvor", {}, env_.Root(), &errors), 0);
+    EXPECT_EQ(Run(folder + "/Kalvor", {}, env_.Root(), &errors), 1);
     EXPECT_TRUE(errors.contains("Kalvor: File options.cfg is absent. Please, re-install Kalvor."))
         << errors.toStdString();
 }
@@ -197,7 +197,7 @@ TEST_F(HandOverTest, AFifoAsTheUsersOptionsFileCountsAsUnreadable) {
     ASSERT_EQ(mkfifo((env_.ConfigHome() + "/Kalvor/options.cfg").c_str(), 0600), 0);
     for (int start = 0; start < 2; ++start) {
         QByteArray errors;
-        EXPECT_EQ(Run(folder + "/Kalvor", {}, env_.Root(), &errors, 20000), 0);
+        EXPECT_EQ(Run(folder + "/Kalvor", {}, env_.Root(), &errors, 20000), 1);
         EXPECT_TRUE(errors.contains("Kalvor: File options.cfg is absent.")) << errors.toStdString();
     }
 }

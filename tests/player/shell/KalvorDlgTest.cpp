@@ -281,9 +281,9 @@ protected:
     RecordingSink sink_;
 };
 
-TEST_F(KalvorDlgTest, WithoutAnyOptionsFileThePlayerSaysSoAndEndsWithZero) {
+TEST_F(KalvorDlgTest, WithoutAnyOptionsFileThePlayerSaysSoAndEndsWithOne) {
     CKalvorApp app(Folders());
-    EXPECT_EQ(app.InitInstance({"/m/x.avi"}), 0);
+    EXPECT_EQ(app.InitInstance({"/m/x.avi"}), 1);
     ASSERT_EQ(sink_.shown.size(), 1u);
     EXPECT_EQ(sink_.shown[0].caption, "Kalvor");
     EXPECT_EQ(sink_.shown[0].text, "File options.cfg is absent. Please, re-install Kalvor.");
@@ -470,7 +470,7 @@ TEST_F(KalvorDlgTest, ChoosesTheNamedSkinElseTheFirstByNameElseEnds) {
         for (const std::string& package : c.usersPackages)
             std::filesystem::copy_file(program + c.packages.front() + ".krs", users + package + ".krs");
         CKalvorParent parent(Folders());
-        EXPECT_EQ(Run(parent), 0);
+        EXPECT_EQ(Run(parent), c.chosen ? 0 : 1);
         PlayerSettings saved;
         const bool wasSaved = LoadSettings(Folders().userConfig, "/nonexistent", saved).source == SettingsSource::User;
         if (c.chosen) {
@@ -556,10 +556,15 @@ TEST_F(KalvorDlgTest, LaunchRequestsSetFullScreenAndOpenByKind) {
     RecordingTarget target;
     dlg.SetLaunchTarget(&target);
     dlg.SetBusy(false);
-    auto send = [&](int32_t flags, const char* path) {
+    auto offer = [&](int32_t flags, const char* path) {
         dlg.OnLaunchRequest(*MakeLaunchRequest(flags, path));
     };
     const int32_t P = kLaunchPath, F = kLaunchFullScreen, N = kLaunchNoFullScreen;
+    // One request is applied per turn of the loop; the next waits for the loop.
+    auto send = [&](int32_t flags, const char* path) {
+        offer(flags, path);
+        EXPECT_TRUE(qttest::WaitUntil([&] { return dlg.PendingRequests() == 0; }));
+    };
 
     send(P | F, "/m/a.avi");
     EXPECT_EQ(dlg.Settings().fullScreenOnPlay, 1);
@@ -579,12 +584,13 @@ TEST_F(KalvorDlgTest, LaunchRequestsSetFullScreenAndOpenByKind) {
     EXPECT_EQ(dlg.Settings().rangeEnd, -1.0);
 
     dlg.SetBusy(true);  // still starting: kept until the start is over, then applied in order
-    send(P | F, "/m/late.avi");
-    send(P | N, "/m/later.avi");
+    offer(P | F, "/m/late.avi");
+    offer(P | N, "/m/later.avi");
     EXPECT_EQ(dlg.Settings().fullScreenOnPlay, 0);
     EXPECT_EQ(target.media.size(), 3u);
     EXPECT_EQ(dlg.PendingRequests(), 2u);
     dlg.SetBusy(false);
+    EXPECT_TRUE(qttest::WaitUntil([&] { return dlg.PendingRequests() == 0; }));
     EXPECT_EQ(target.media, (std::vector<std::string>{"/m/a.avi", "/m/b.avi", ".m3u", "/m/late.avi", "/m/later.avi"}));
     EXPECT_EQ(dlg.Settings().fullScreenOnPlay, 0);
     EXPECT_EQ(dlg.PendingRequests(), 0u);
