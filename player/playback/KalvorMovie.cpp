@@ -153,6 +153,7 @@ void CKalvorMovie::ResetStreamFacts() {
     isMidi = 0;
     streamCount = 0;
     duration = 0.0;  // a length the new graph cannot tell stays unknown, not the last file's
+    trueLength_ = 0.0;
     subtitlePath.clear();  // the new element has none until one is loaded
     probeFacts_ = media::MediaFacts{};
 }
@@ -314,6 +315,12 @@ void CKalvorMovie::NotifyWindow() {
 }
 
 void CKalvorMovie::QueryDuration() {
+    // The graph's figure is an estimate for some streams (VBR sound without a frame count),
+    // and it changes as they play: the true length, once known, is kept.
+    if (trueLength_ > 0.0) {
+        duration = trueLength_;
+        return;
+    }
     gint64 length = 0;
     if (graph_ && gst_element_query_duration(graph_.get(), GST_FORMAT_TIME, &length) && length > 0)
         duration = double(length) / GST_SECOND;
@@ -324,6 +331,12 @@ void CKalvorMovie::QueryDuration() {
 double CKalvorMovie::CurrentDuration() {
     if (!(duration > 0.0)) QueryDuration();
     return duration;
+}
+
+void CKalvorMovie::TakeLength(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0) return;
+    trueLength_ = seconds;
+    duration = seconds;
 }
 
 std::string CKalvorMovie::PostedError() const {
@@ -421,8 +434,21 @@ int CKalvorMovie::Stop() {
 
 int CKalvorMovie::SetPosition(double seconds) {
     if (!graph_) return 1;
+    // Past the end there is nothing to show: the seek goes to the last thing there is.
+    const double last = LastMoment();
+    if (last > 0.0 && seconds > last) seconds = last;
+    const std::optional<double> shown = hasVideo == 1 ? sinkBin_.ShownFrameTime() : std::nullopt;
     Seek(seconds, rate);
+    // A file cut short ends before its container says: where the seek found no picture, the
+    // one shown before comes back, with its own time.
+    if (shown && !sinkBin_.ShownFrameTime()) Seek(*shown, rate);
     return 1;
+}
+
+double CKalvorMovie::LastMoment() const {
+    if (!(duration > 0.0)) return 0.0;
+    const double frame = hasVideo == 1 && frameRate > 0.0 ? 1.0 / frameRate : 0.0;
+    return std::max(0.0, duration - frame);
 }
 
 double CKalvorMovie::GetPosition() const {

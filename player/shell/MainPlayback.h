@@ -4,11 +4,13 @@
 // shown for them, and the steps that open, seek, stop and mark. The main window owns it,
 // gives it the video window, the playlist and the wizard once they exist, and is its host.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "player/playlist/LengthWorker.h"
 #include "player/settings/MediaEntry.h"
 #include "player/shell/FileDialogs.h"
 #include "player/shell/PlayerCommands.h"
@@ -50,6 +52,9 @@ class MainPlayback {
 public:
     MainPlayback(PlayerSettings& settings, MainSurface& surface, const SkinResources& skin,
                  SkinToolTips& toolTips, IMainPlaybackHost& host);
+    ~MainPlayback();
+    MainPlayback(const MainPlayback&) = delete;
+    MainPlayback& operator=(const MainPlayback&) = delete;
 
     // Not owned; each may be null.
     void SetMovie(IPlaybackWindow* movie) { movie_ = movie; }
@@ -57,6 +62,9 @@ public:
     void SetWizard(IWizardRows* wizard) { wizard_ = wizard; }
     // nullptr returns to Qt's own dialogs.
     void SetFileDialogs(IFileDialogs* dialogs) { dialogs_ = dialogs ? dialogs : &ownDialogs_; }
+    // Where the true lengths of the files opened are found; nullptr returns to the player's
+    // own. Not owned; it must outlive this object.
+    void SetLengthWorker(LengthWorker* worker);
 
     const std::string& CurrentFile() const { return currentFile_; }
     double CurrentPosition() const { return currentPosition_; }
@@ -103,6 +111,13 @@ private:
     void AppendPlayingRow(const std::string& path);
     void AfterFailedOpen();
     void SeekCommand(double target);
+    // The seek bar and the time at position; the bar at its start while the length is unknown.
+    void ShowPosition(double position);
+    // The open file's true length is asked away from the window's thread; the answer goes to
+    // the playback, unless another file was opened since.
+    void AskTrueLength();
+    void TakeTrueLength(double seconds);
+    void DropLengthQuestion();
 
     PlayerSettings& settings_;
     MainSurface& surface_;
@@ -114,6 +129,11 @@ private:
     IWizardRows* wizard_ = nullptr;
     FileDialogs ownDialogs_;
     IFileDialogs* dialogs_ = &ownDialogs_;
+    // One thread: a file opened after another makes the question about the first useless.
+    LengthWorker ownLengths_{LengthWorker::MediaFiles(kLengthTimeoutMs), 1};
+    LengthWorker* lengths_ = &ownLengths_;
+    uint64_t lengthTicket_ = 0;  // the question about the file open now; 0 when none waits
+    static constexpr int kLengthTimeoutMs = 5000;
 
     std::string currentFile_;
     double currentPosition_ = 0.0;
