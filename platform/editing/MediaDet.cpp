@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/editing/Mp3Delay.h"
+#include "platform/media/GstInit.h"
 #include "platform/media/GstRef.h"
 #include "platform/media/LengthRule.h"
 #include "platform/media/MediaProbe.h"
@@ -223,6 +224,7 @@ bool MediaDet::Probe(const std::string& path, MediaDetFacts& facts, std::string*
 bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetFacts& facts,
                      std::string* error) {
     facts = MediaDetFacts{};
+    media::InitGStreamer();  // the first probe may come before any graph or discoverer
     // Only a regular file is handed to the decoders: a FIFO or a device would block them.
     if (!file.IsOpen()) {
         if (error)

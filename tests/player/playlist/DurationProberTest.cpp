@@ -37,7 +37,7 @@ TEST_F(DurationProberTest, GeneratedMediaGetTheirLengthsAndWhatIsNoMediaGetsNone
     const std::string mp3 = env_.Path("quiet-then-loud.mp3");
     ASSERT_TRUE(media::MakeWav(wav, {.seconds = 2.0}));
     ASSERT_TRUE(media::MakeAvi(avi, {.seconds = 3.0, .width = 160, .height = 120}));
-    ASSERT_TRUE(media::MakeQuietThenLoudMp3(mp3, 20.0));
+    ASSERT_TRUE(media::MakeQuietThenLoudMp3(mp3, 60.0));
     std::string bytes(20000, '\0');
     std::mt19937 random(5);
     for (char& c : bytes) c = char(random());
@@ -65,7 +65,7 @@ TEST_F(DurationProberTest, GeneratedMediaGetTheirLengthsAndWhatIsNoMediaGetsNone
     EXPECT_EQ(End(6), 7.0);
     prober.ProbeDuration(7);
     ASSERT_TRUE(qttest::WaitUntil([&] { return prober.Pending() == 0; }, 30000));
-    EXPECT_NEAR(End(7), 20.0, 0.1);
+    EXPECT_NEAR(End(7), 60.0, 0.1);
 }
 
 // Under a tight address-space limit the system may refuse a thread: the questions then get

@@ -128,8 +128,8 @@ TEST(PlaybackOutcome, AVbrMp3QuietThenLoudHasItsTrueLengthInThePlaylistTheSeekBa
     ASSERT_TRUE(media::MakeQuietThenLoudMp3(path, 60.0, &error)) << error;
     editing::MediaDetFacts facts;
     ASSERT_TRUE(editing::MediaDet().Probe(path, facts, &error)) << error;
-    EXPECT_NEAR(facts.length, 60.0, 0.1);  // within the encoder's padding
-    const double length = facts.length;
+    const double length = 60.0, close = 0.1;  // within the encoder's padding
+    EXPECT_NEAR(facts.length, length, close);
     WithPlayer(env, [&](CKalvorDlg& dlg, TestSinks&) {
         const QRect bar = dlg.Skin().SeekRect();
         dlg.DropFiles({path});
@@ -137,15 +137,18 @@ TEST(PlaybackOutcome, AVbrMp3QuietThenLoudHasItsTrueLengthInThePlaylistTheSeekBa
         MediaEntryLists& rows = dlg.Rows().Entries();
         ASSERT_TRUE(qttest::WaitUntil(
             [&] {
-                return rows.Entry(0).end != -1.0 && std::abs(dlg.MediaDuration() - length) < 0.03;
+                return rows.Entry(0).end != -1.0 && std::abs(dlg.MediaDuration() - length) < close;
             },
             kWaitMs))
-            << dlg.MediaDuration();
-        EXPECT_NEAR(rows.Entry(0).end, length, 0.03);
+            << "seek bar " << dlg.MediaDuration() << ", playlist " << rows.Entry(0).end;
+        EXPECT_NEAR(rows.Entry(0).end, length, close);
+        // One rule: the three agree to the sample.
+        EXPECT_NEAR(rows.Entry(0).end, dlg.MediaDuration(), 1e-6);
+        EXPECT_NEAR(facts.length, dlg.MediaDuration(), 1e-6);
         // The seek bar keeps the true length while the graph's estimate changes with the
         // bit rate.
         ASSERT_TRUE(qttest::WaitUntil([&] { return dlg.CurrentPosition() > 0.5; }, kWaitMs));
-        EXPECT_NEAR(dlg.MediaDuration(), length, 0.03);
+        EXPECT_NEAR(dlg.MediaDuration(), length, close);
 
         Click(&dlg, QPoint(bar.x() + bar.width() / 2, bar.y() + bar.height() / 2));
         EXPECT_NEAR(dlg.CurrentPosition(), length / 2, 1.0);
