@@ -36,6 +36,27 @@ constexpr guint kPlayFlagVideo = 1u << 0;
 constexpr guint kPlayFlagText = 1u << 2;
 constexpr guint kPlayFlagNativeVideo = 1u << 6;
 
+// Whether a sink, or a sink inside a sink bin, holds something since the last flush.
+bool HoldsData(GstElement* element) {
+    if (GST_IS_BIN(element)) {
+        bool held = false;
+        GstIterator* sinks = gst_bin_iterate_sinks(GST_BIN(element));
+        GValue item = G_VALUE_INIT;
+        while (!held && gst_iterator_next(sinks, &item) == GST_ITERATOR_OK) {
+            held = HoldsData(GST_ELEMENT(g_value_get_object(&item)));
+            g_value_reset(&item);
+        }
+        g_value_unset(&item);
+        gst_iterator_free(sinks);
+        return held;
+    }
+    if (!g_object_class_find_property(G_OBJECT_GET_CLASS(element), "last-sample")) return false;
+    GstSample* sample = nullptr;
+    g_object_get(element, "last-sample", &sample, nullptr);
+    if (sample) gst_sample_unref(sample);
+    return sample != nullptr;
+}
+
 // The name a user knows the file by.
 std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
@@ -439,9 +460,10 @@ int CKalvorMovie::SetPosition(double seconds) {
     if (last > 0.0 && seconds > last) seconds = last;
     const std::optional<double> shown = hasVideo == 1 ? sinkBin_.ShownFrameTime() : std::nullopt;
     Seek(seconds, rate);
-    // A file cut short ends before its container says: where the seek found no picture, the
-    // one shown before comes back, with its own time.
-    if (shown && !sinkBin_.ShownFrameTime()) Seek(*shown, rate);
+    // A file cut short ends before its container says: where the seek found nothing at all
+    // (sound may go on past the last picture), the picture shown before comes back, with its
+    // own time.
+    if (shown && !HoldsData(graph_.get())) Seek(*shown, rate);
     return 1;
 }
 

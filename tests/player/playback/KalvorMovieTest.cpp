@@ -556,6 +556,18 @@ TEST_F(ExactSeekTest, ASeekPastTheEndOrPastTheCutShowsAPictureWithItsOwnTime) {
     }
 }
 
+// Sound that goes on after the last picture is no cut: a seek there stays there.
+TEST_F(KalvorMovieTest, ASeekIntoSoundPastTheLastPictureStaysThere) {
+    media::AviSpec spec{.seconds = 2.0, .width = 160, .height = 120};
+    spec.audioSeconds = 5.0;
+    ASSERT_TRUE(media::MakeAvi(Media("long-sound.avi"), spec));
+    ASSERT_EQ(Open(Media("long-sound.avi")), 1);
+    movie_->TogglePause();
+    movie_->SetPosition(1.0);
+    movie_->SetPosition(4.0);
+    EXPECT_NEAR(movie_->GetPosition(), 4.0, 0.05);
+}
+
 // The true length found after the open stands for the graph's estimate: the seeks end there.
 TEST_F(KalvorMovieTest, ATrueLengthTakenAfterTheOpenBoundsTheSeeksAndOutlivesTheEstimate) {
     std::string error;
