@@ -37,13 +37,6 @@ MainPlayback::MainPlayback(PlayerSettings& settings, MainSurface& surface, const
       host_(host),
       titleText_(kTitle) {}
 
-MainPlayback::~MainPlayback() { DropLengthQuestion(); }
-
-void MainPlayback::SetLengthWorker(LengthWorker* worker) {
-    DropLengthQuestion();
-    lengths_ = worker ? worker : &ownLengths_;
-}
-
 void MainPlayback::OpenAndPlayCurrent() {
     if (host_.Exiting()) return;  // a dialog the exit closed returns into its caller
     // A path too long for the record is not remembered as another, cut one, and no byte of
@@ -162,7 +155,7 @@ void MainPlayback::ShowPosition(double position) {
 
 void MainPlayback::AskTrueLength() {
     lengthTicket_ =
-        lengths_->Ask(currentFile_, [this](double seconds) { TakeTrueLength(seconds); });
+        lengths_.Ask(currentFile_, [this](double seconds) { TakeTrueLength(seconds); });
 }
 
 void MainPlayback::TakeTrueLength(double seconds) {
@@ -174,7 +167,7 @@ void MainPlayback::TakeTrueLength(double seconds) {
 }
 
 void MainPlayback::DropLengthQuestion() {
-    if (lengthTicket_ != 0) lengths_->Cancel(lengthTicket_);
+    if (lengthTicket_ != 0) lengths_.Cancel(lengthTicket_);
     lengthTicket_ = 0;
 }
 

@@ -52,9 +52,6 @@ class MainPlayback {
 public:
     MainPlayback(PlayerSettings& settings, MainSurface& surface, const SkinResources& skin,
                  SkinToolTips& toolTips, IMainPlaybackHost& host);
-    ~MainPlayback();
-    MainPlayback(const MainPlayback&) = delete;
-    MainPlayback& operator=(const MainPlayback&) = delete;
 
     // Not owned; each may be null.
     void SetMovie(IPlaybackWindow* movie) { movie_ = movie; }
@@ -62,9 +59,6 @@ public:
     void SetWizard(IWizardRows* wizard) { wizard_ = wizard; }
     // nullptr returns to Qt's own dialogs.
     void SetFileDialogs(IFileDialogs* dialogs) { dialogs_ = dialogs ? dialogs : &ownDialogs_; }
-    // Where the true lengths of the files opened are found; nullptr returns to the player's
-    // own. Not owned; it must outlive this object.
-    void SetLengthWorker(LengthWorker* worker);
 
     const std::string& CurrentFile() const { return currentFile_; }
     double CurrentPosition() const { return currentPosition_; }
@@ -129,11 +123,10 @@ private:
     IWizardRows* wizard_ = nullptr;
     FileDialogs ownDialogs_;
     IFileDialogs* dialogs_ = &ownDialogs_;
-    // One thread: a file opened after another makes the question about the first useless.
-    LengthWorker ownLengths_{LengthWorker::MediaFiles(kLengthTimeoutMs), 1};
-    LengthWorker* lengths_ = &ownLengths_;
-    uint64_t lengthTicket_ = 0;  // the question about the file open now; 0 when none waits
     static constexpr int kLengthTimeoutMs = 5000;
+    // One thread: a file opened after another makes the question about the first useless.
+    LengthWorker lengths_{LengthWorker::MediaFiles(kLengthTimeoutMs), 1};
+    uint64_t lengthTicket_ = 0;  // the question about the file open now; 0 when none waits
 
     std::string currentFile_;
     double currentPosition_ = 0.0;
