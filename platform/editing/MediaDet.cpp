@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/editing/Mp3Delay.h"
+#include "platform/media/GstInit.h"
 #include "platform/media/GstRef.h"
+#include "platform/media/LengthRule.h"
 #include "platform/media/MediaProbe.h"
 #include "platform/media/StateWait.h"
 #include "platform/system/RegularFile.h"
@@ -42,11 +44,10 @@ constexpr int kAutoplugTry = 0;
 struct Collected {
     std::mutex mutex;
     std::vector<media::ElementRef> sinks;
-    GstClockTime reached = 0;                  // the end of the last buffer any stream passed on
     GstClockTime start = GST_CLOCK_TIME_NONE;  // the stream time of the earliest buffer
 };
 
-GstPadProbeReturn NoteBufferEnd(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+GstPadProbeReturn NoteStart(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
     if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer)) return GST_PAD_PROBE_OK;
     auto* collected = static_cast<Collected*>(data);
@@ -66,9 +67,6 @@ GstPadProbeReturn NoteBufferEnd(GstPad* pad, GstPadProbeInfo* info, gpointer dat
     std::lock_guard lock(collected->mutex);
     if (GST_CLOCK_TIME_IS_VALID(streamTime))
         collected->start = std::min(collected->start, streamTime);
-    if (GST_BUFFER_DURATION_IS_VALID(buffer))
-        collected->reached =
-            std::max(collected->reached, GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer));
     return GST_PAD_PROBE_OK;
 }
 
@@ -87,7 +85,7 @@ void AddStreamEnd(GstElement* reader, GstPad* pad, gpointer data) {
     gst_bin_add(GST_BIN(graph), sink.get());
     gst_object_unref(graph);
     media::PadRef input(gst_element_get_static_pad(sink.get(), "sink"));
-    gst_pad_add_probe(input.get(), GST_PAD_PROBE_TYPE_BUFFER, NoteBufferEnd, collected, nullptr);
+    gst_pad_add_probe(input.get(), GST_PAD_PROBE_TYPE_BUFFER, NoteStart, collected, nullptr);
     gst_pad_link(pad, input.get());
     gst_element_sync_state_with_parent(sink.get());
     std::lock_guard lock(collected->mutex);
@@ -160,21 +158,10 @@ bool IsMp3(const media::StreamFacts& stream) {
            gst_structure_get_int(s, "layer", &layer) && layer == 3;
 }
 
-bool LoneMpegAudio(Collected& collected) {
-    std::lock_guard lock(collected.mutex);
-    if (collected.sinks.size() != 1) return false;
-    media::PadRef pad(gst_element_get_static_pad(collected.sinks.front().get(), "sink"));
-    media::CapsRef caps(gst_pad_get_current_caps(pad.get()));
-    if (!caps || gst_caps_is_empty(caps.get())) return false;
-    const GstStructure* s = gst_caps_get_structure(caps.get(), 0);
-    int version = 0;
-    return gst_structure_has_name(s, "audio/mpeg") &&
-           gst_structure_get_int(s, "mpegversion", &version) && version == 1;
-}
-
 // Reads the streams up to their parsers, as far as the first of each reaches its end, without
-// decoding anything: the containers and parsers say what the probe needs. False when they do
-// not say it all (the caller then asks the discoverer) or the file cannot be read.
+// decoding anything: the containers and parsers say what the probe needs, the length as they
+// estimate it. False when they do not say it all (the caller then asks the discoverer) or the
+// file cannot be read.
 bool ProbeParsed(const std::string& path, int timeoutMs, media::MediaFacts& found) {
     media::ElementRef graph(gst_pipeline_new(nullptr));
     media::ElementRef source(gst_element_factory_make("filesrc", nullptr));
@@ -219,23 +206,8 @@ bool ProbeParsed(const std::string& path, int timeoutMs, media::MediaFacts& foun
         }
         complete = complete && !found.streams.empty();
     }
-    // A lone MPEG audio stream has no container that knows its length: without a header
-    // counting its frames, the parser's figure is an estimate from the first few frames (or
-    // none yet), far off for VBR. Its frames are read to the end instead (no decoding),
-    // within the time the probe has; the estimate stands when they cannot be.
-    if (complete && LoneMpegAudio(collected) &&
-        gst_element_set_state(graph.get(), GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
-        media::BusRef bus(gst_element_get_bus(graph.get()));
-        const auto type = static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR);
-        if (GstMessage* message = gst_bus_timed_pop_filtered(
-                bus.get(), GstClockTime(timeoutMs) * GST_MSECOND, type)) {
-            std::lock_guard lock(collected.mutex);
-            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS && collected.reached > 0)
-                found.duration = double(collected.reached) / GST_SECOND;
-            gst_message_unref(message);
-        }
-    }
-    complete = complete && found.duration > 0;
+    // A lone MPEG audio stream may give no estimate yet: the length rule counts its frames.
+    complete = complete && (found.duration > 0 || media::LengthRule::CountsFrames(found));
     media::ForceNull(graph.get());
     // Where the input starts holds even when the discoverer must tell the rest: it reads no
     // such thing.
@@ -252,6 +224,7 @@ bool MediaDet::Probe(const std::string& path, MediaDetFacts& facts, std::string*
 bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetFacts& facts,
                      std::string* error) {
     facts = MediaDetFacts{};
+    media::InitGStreamer();  // the first probe may come before any graph or discoverer
     // Only a regular file is handed to the decoders: a FIFO or a device would block them.
     if (!file.IsOpen()) {
         if (error)
@@ -260,9 +233,16 @@ bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetF
         return false;
     }
     media::MediaFacts found;
+    const media::LengthRule lengthRule(timeoutMs_);
+    double length = 0.0;
+    bool counted = false;  // the rule read the frames already: no second count
+    if (ProbeParsed(file.Location(), timeoutMs_, found)) {
+        length = lengthRule.Length(file, found);
+        counted = media::LengthRule::CountsFrames(found);
+    }
     // The discoverer reads what the containers and parsers do not say, at a cost: it plugs
     // decoders, which loads their libraries.
-    if (!ProbeParsed(file.Location(), timeoutMs_, found)) {
+    if (!(length > 0.0)) {
         media::MediaProbe probe(timeoutMs_);
         const double start = found.start;
         if (!probe.Probe(file, found)) {
@@ -270,9 +250,12 @@ bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetF
             return false;
         }
         found.start = start;
+        length = counted ? found.duration : lengthRule.Length(file, found);
     }
+    // The rate of a lone stream is its size over its length: the true one, when counted.
+    if (length > 0.0) found.duration = length;
     media::CheckLoneStreamRate(file, found);
-    facts.length = found.duration;
+    facts.length = length;
     facts.start = found.start;
     for (const media::StreamFacts& stream : found.streams) {
         if (stream.kind == media::StreamKind::Audio) ++facts.audioStreams;

@@ -38,6 +38,27 @@ constexpr guint kPlayFlagVideo = 1u << 0;
 constexpr guint kPlayFlagText = 1u << 2;
 constexpr guint kPlayFlagNativeVideo = 1u << 6;
 
+// Whether a sink, or a sink inside a sink bin, holds something since the last flush.
+bool HoldsData(GstElement* element) {
+    if (GST_IS_BIN(element)) {
+        bool held = false;
+        GstIterator* sinks = gst_bin_iterate_sinks(GST_BIN(element));
+        GValue item = G_VALUE_INIT;
+        while (!held && gst_iterator_next(sinks, &item) == GST_ITERATOR_OK) {
+            held = HoldsData(GST_ELEMENT(g_value_get_object(&item)));
+            g_value_reset(&item);
+        }
+        g_value_unset(&item);
+        gst_iterator_free(sinks);
+        return held;
+    }
+    if (!g_object_class_find_property(G_OBJECT_GET_CLASS(element), "last-sample")) return false;
+    GstSample* sample = nullptr;
+    g_object_get(element, "last-sample", &sample, nullptr);
+    if (sample) gst_sample_unref(sample);
+    return sample != nullptr;
+}
+
 // The name a user knows the file by.
 std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
@@ -155,6 +176,7 @@ void CKalvorMovie::ResetStreamFacts() {
     isMidi = 0;
     streamCount = 0;
     duration = 0.0;  // a length the new graph cannot tell stays unknown, not the last file's
+    trueLength_ = 0.0;
     subtitlePath.clear();  // the new element has none until one is loaded
     probeFacts_ = media::MediaFacts{};
 }
@@ -317,6 +339,12 @@ void CKalvorMovie::NotifyWindow() {
 }
 
 void CKalvorMovie::QueryDuration() {
+    // The graph's figure is an estimate for some streams (VBR sound without a frame count),
+    // and it changes as they play: the true length, once known, is kept.
+    if (trueLength_ > 0.0) {
+        duration = trueLength_;
+        return;
+    }
     gint64 length = 0;
     if (graph_ && gst_element_query_duration(graph_.get(), GST_FORMAT_TIME, &length) && length > 0)
         duration = double(length) / GST_SECOND;
@@ -327,6 +355,12 @@ void CKalvorMovie::QueryDuration() {
 double CKalvorMovie::CurrentDuration() {
     if (!(duration > 0.0)) QueryDuration();
     return duration;
+}
+
+void CKalvorMovie::TakeLength(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0) return;
+    trueLength_ = seconds;
+    duration = seconds;
 }
 
 std::string CKalvorMovie::PostedError() const {
@@ -424,8 +458,22 @@ int CKalvorMovie::Stop() {
 
 int CKalvorMovie::SetPosition(double seconds) {
     if (!graph_) return 1;
+    // Past the end there is nothing to show: the seek goes to the last thing there is.
+    const double last = LastMoment();
+    if (last > 0.0 && seconds > last) seconds = last;
+    const std::optional<double> shown = hasVideo == 1 ? sinkBin_.ShownFrameTime() : std::nullopt;
     Seek(seconds, rate);
+    // A file cut short ends before its container says: where the seek found nothing at all
+    // (sound may go on past the last picture), the picture shown before comes back, with its
+    // own time.
+    if (shown && !HoldsData(graph_.get())) Seek(*shown, rate);
     return 1;
+}
+
+double CKalvorMovie::LastMoment() const {
+    if (!(duration > 0.0)) return 0.0;
+    const double frame = hasVideo == 1 && frameRate > 0.0 ? 1.0 / frameRate : 0.0;
+    return std::max(0.0, duration - frame);
 }
 
 double CKalvorMovie::GetPosition() const {

@@ -91,6 +91,9 @@ public:
     // The medium's length, asked of the graph again while it is unknown; 0 when nobody
     // can tell it.
     double CurrentDuration();
+    // The medium's true length, found after the open away from this thread: it stands for
+    // the graph's estimate from now until the next open. Seconds; 0 or less changes nothing.
+    void TakeLength(double seconds);
     // Why the last open or the medium playing now failed; empty when nothing failed.
     const std::string& FailureReason() const { return failure_; }
 
@@ -231,6 +234,9 @@ private:
     bool AcceptsDrop(const QMimeData* mime) const;
     // Unless wait, the seek completes on its own while the caller goes on.
     bool Seek(double seconds, double playRate, bool wait = true);
+    // The latest time a seek can show something at: the last picture's, or the end of the
+    // sound; 0 while the length is unknown.
+    double LastMoment() const;
     void StopPositionTimer();
     void DropGraph();
 
@@ -254,6 +260,7 @@ private:
     bool effectsSpliced_ = false;
     std::string failure_;
     bool streamFailed_ = false;  // the current graph posted an error that was handled
+    double trueLength_ = 0.0;    // TakeLength's, for the medium open now; 0 while unknown
 
     media::MediaFacts probeFacts_;
     media::ScreenSaverInhibitor screenSaver_;

@@ -1,5 +1,6 @@
 #include "player/playlist/MediaLength.h"
 
+#include "platform/media/LengthRule.h"
 #include "platform/media/MediaProbe.h"
 #include "platform/system/RegularFile.h"
 
@@ -13,5 +14,6 @@ double MediaLength::Length(const std::string& path) {
     if (!probe_) probe_ = std::make_unique<media::MediaProbe>(timeoutMs_);
     media::MediaFacts facts;
     if (!probe_->Probe(file, facts) || facts.streams.empty()) return -1.0;
-    return facts.duration > 0.0 ? facts.duration : -1.0;
+    const double length = media::LengthRule(timeoutMs_).Length(file, facts);
+    return length > 0.0 ? length : -1.0;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // A media file's length asked and answered at once, on the thread that asks: a worker of
-// LengthWorker, never the window's. The probe gives up after its timeout, so the wait is
-// bounded.
+// LengthWorker, never the window's. The length follows the platform's one rule (a lone MPEG
+// audio stream's frames are read to its end); the probe and the count each give up after the
+// timeout, so the wait is bounded.
 
 #include <memory>
 #include <string>

@@ -44,19 +44,19 @@ void MainPlayback::OpenAndPlayCurrent() {
     if (!fixedtext::SetPath(settings_.lastFile, currentFile_)) fixedtext::SetDisplay(settings_.lastFile, "");
     SetTitle(titletext::FileTitle(currentFile_));
     if (!movie_) return;
+    DropLengthQuestion();
     movie_->ReleaseGraph();
     movie_->CreateGraph();
     if (!movie_->OpenMedia(currentFile_)) {
         AfterFailedOpen();
         return;
     }
+    AskTrueLength();
     range_ = {};
     surface_.SetText(MainSurface::kRangeText, kEmptyRange);
     movie_->SetVolume(settings_.volume);
     movie_->SetPosition(currentPosition_);
-    const double duration = MediaDuration();
-    if (duration != 0.0) surface_.DrawSeekBar(currentPosition_ / duration);
-    surface_.SetDisplayedPosition(currentPosition_);
+    ShowPosition(currentPosition_);
     host_.Redraw();
     const bool video = movie_->HasVideo();
     // Sound alone has nothing to show in full screen.
@@ -68,6 +68,9 @@ void MainPlayback::OpenAndPlayCurrent() {
 
 // The windows go back to how a windowed player looks, and the user learns why.
 void MainPlayback::AfterFailedOpen() {
+    // Nothing plays: no position of the file before stays shown.
+    currentPosition_ = 0.0;
+    ShowPosition(0.0);
     host_.LeaveFullScreenForGood();
     host_.Redraw();
     const std::string reason = movie_->FailureReason();
@@ -140,10 +143,32 @@ void MainPlayback::FollowPosition() {
     if (!movie_) return;
     const double position = movie_->GetPosition();
     currentPosition_ = std::isfinite(position) ? position : 0.0;
-    const double duration = MediaDuration();
-    if (duration != 0.0) surface_.DrawSeekBar(currentPosition_ / duration);
-    surface_.SetDisplayedPosition(currentPosition_);
+    ShowPosition(currentPosition_);
     host_.Redraw();
+}
+
+void MainPlayback::ShowPosition(double position) {
+    const double duration = MediaDuration();
+    surface_.DrawSeekBar(duration != 0.0 ? position / duration : 0.0);
+    surface_.SetDisplayedPosition(position);
+}
+
+void MainPlayback::AskTrueLength() {
+    lengthTicket_ =
+        lengths_.Ask(currentFile_, [this](double seconds) { TakeTrueLength(seconds); });
+}
+
+void MainPlayback::TakeTrueLength(double seconds) {
+    lengthTicket_ = 0;
+    if (!movie_ || !std::isfinite(seconds) || seconds <= 0.0) return;
+    movie_->TakeLength(seconds);
+    ShowPosition(currentPosition_);
+    host_.Redraw();
+}
+
+void MainPlayback::DropLengthQuestion() {
+    if (lengthTicket_ != 0) lengths_.Cancel(lengthTicket_);
+    lengthTicket_ = 0;
 }
 
 void MainPlayback::SetTitle(const std::string& title) {
@@ -216,9 +241,7 @@ void MainPlayback::Rewind() {
 void MainPlayback::SeekCommand(double target) {
     currentPosition_ = target;
     if (movie_) movie_->SetPosition(target);
-    surface_.SetDisplayedPosition(target);
-    const double duration = MediaDuration();
-    if (duration != 0.0) surface_.DrawSeekBar(target / duration);
+    ShowPosition(target);
     host_.Redraw();
 }
 

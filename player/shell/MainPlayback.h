@@ -4,11 +4,13 @@
 // shown for them, and the steps that open, seek, stop and mark. The main window owns it,
 // gives it the video window, the playlist and the wizard once they exist, and is its host.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "player/playlist/LengthWorker.h"
 #include "player/settings/MediaEntry.h"
 #include "player/shell/FileDialogs.h"
 #include "player/shell/PlayerCommands.h"
@@ -103,6 +105,13 @@ private:
     void AppendPlayingRow(const std::string& path);
     void AfterFailedOpen();
     void SeekCommand(double target);
+    // The seek bar and the time at position; the bar at its start while the length is unknown.
+    void ShowPosition(double position);
+    // The open file's true length is asked away from the window's thread; the answer goes to
+    // the playback, unless another file was opened since.
+    void AskTrueLength();
+    void TakeTrueLength(double seconds);
+    void DropLengthQuestion();
 
     PlayerSettings& settings_;
     MainSurface& surface_;
@@ -114,6 +123,10 @@ private:
     IWizardRows* wizard_ = nullptr;
     FileDialogs ownDialogs_;
     IFileDialogs* dialogs_ = &ownDialogs_;
+    static constexpr int kLengthTimeoutMs = 5000;
+    // One thread: a file opened after another makes the question about the first useless.
+    LengthWorker lengths_{LengthWorker::MediaFiles(kLengthTimeoutMs), 1};
+    uint64_t lengthTicket_ = 0;  // the question about the file open now; 0 when none waits
 
     std::string currentFile_;
     double currentPosition_ = 0.0;

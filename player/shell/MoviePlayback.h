@@ -30,6 +30,7 @@ public:
     int SetPosition(double seconds) override { return movie_.SetPosition(seconds); }
     double GetPosition() override { return movie_.GetPosition(); }
     double Duration() override { return movie_.CurrentDuration(); }
+    void TakeLength(double seconds) override { movie_.TakeLength(seconds); }
     std::string FailureReason() override { return movie_.FailureReason(); }
     bool Paused() override { return movie_.paused != 0; }
     bool HasVideo() override { return movie_.HasVideoWindow() != 0; }

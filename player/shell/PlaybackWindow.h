@@ -30,6 +30,9 @@ public:
     // The open medium's length in seconds; 0 when unknown or nothing is open. A length
     // that was unknown is asked again.
     virtual double Duration() = 0;
+    // The open medium's true length in seconds, found after the open: it stands for the
+    // graph's estimate until the next open.
+    virtual void TakeLength(double /*seconds*/) {}
     // Why the last open failed, as the media framework put it; empty when it gave no word.
     virtual std::string FailureReason() { return {}; }
     virtual bool Paused() = 0;

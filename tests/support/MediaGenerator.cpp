@@ -137,6 +137,51 @@ bool MakeMp3(const std::string& path, const AudioSpec& spec, std::string* error)
         AudioSource(spec) + Mp3Encoder(spec.mp3) + " ! filesink location=" + Quoted(path), error);
 }
 
+bool MakeQuietThenLoudMp3(const std::string& path, double seconds, std::string* error) {
+    char source[160];
+    std::snprintf(source, sizeof source,
+                  "aevalsrc='if(lt(t,%g),0,0.8*(2*random(0)-1))':s=44100:d=%g", seconds / 2,
+                  seconds);
+    return RunFfmpeg({"-f", "lavfi", "-i", source, "-c:a", "libmp3lame", "-q:a", "2", "-write_xing",
+                      "0", "-id3v2_version", "0", path},
+                     nullptr, error);
+}
+
+namespace {
+// Grey levels of the octal digits, far enough apart to survive the encoder. The picture's
+// fifths: the level of 0, the three digits, the level of 7, so that a reader maps the levels
+// back whatever range the converters gave them.
+constexpr int kDigitBase = 16, kDigitStep = 28;
+}  // namespace
+
+bool MakeIndexedVideo(const std::string& path, double seconds, int framesPerSecond, int keySeconds,
+                      std::string* error) {
+    char source[400];
+    std::snprintf(source, sizeof source,
+                  "color=c=black:s=160x120:r=%d:d=%g,format=gray,"
+                  "geq=lum='%d+%d*if(lt(X,W/5),0,if(lt(X,2*W/5),mod(floor(N/64),8),"
+                  "if(lt(X,3*W/5),mod(floor(N/8),8),if(lt(X,4*W/5),mod(N,8),7))))'",
+                  framesPerSecond, seconds, kDigitBase, kDigitStep);
+    return RunFfmpeg({"-f", "lavfi", "-i", source, "-c:v", "mpeg4", "-q:v", "2", "-bf", "0",
+                      "-sc_threshold", "1000000000", "-g",
+                      std::to_string(keySeconds * framesPerSecond), "-pix_fmt", "yuv420p", path},
+                     nullptr, error);
+}
+
+int IndexedPictureNumber(int width, int height, const std::function<int(int x, int y)>& grey) {
+    const auto level = [&](int fifth) { return grey(width * (2 * fifth + 1) / 10, height / 2); };
+    const double zero = level(0), step = (level(4) - zero) / 7.0;
+    if (step < 8) return -1;  // no indexed picture
+    int index = 0;
+    for (int fifth = 1; fifth <= 3; ++fifth) {
+        const double digit = (level(fifth) - zero) / step;
+        const long rounded = std::lround(digit);
+        if (rounded < 0 || rounded > 7 || std::abs(digit - rounded) > 0.3) return -1;
+        index = index * 8 + int(rounded);
+    }
+    return index;
+}
+
 bool MakePicture(const std::string& path, int width, int height, PictureFormat format,
                  std::string* error) {
     const std::string png = format == PictureFormat::Png ? path : path + ".png";

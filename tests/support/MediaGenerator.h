@@ -3,6 +3,7 @@
 // Test media, made with GStreamer (or ffmpeg, for what others make) at test time (no media
 // is committed).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,18 @@ struct Mp3Rates {
     int first = 0;
 };
 Mp3Rates ReadMp3Rates(const std::string& path);
+
+// 2:1 VBR sound without a header that counts its frames, whose first half is silent and the
+// second loud: a length estimated from its first frames is about twice too long.
+bool MakeQuietThenLoudMp3(const std::string& path, double seconds, std::string* error = nullptr);
+
+// An MPEG-4 AVI of grey pictures that each carry their index (three octal digits, one grey
+// level per third of the width), a key frame every keySeconds and no B-frames.
+bool MakeIndexedVideo(const std::string& path, double seconds, int framesPerSecond, int keySeconds,
+                      std::string* error = nullptr);
+// The index an indexed picture carries; grey(x, y) reads the picture's grey level (0..255)
+// at a point. -1 when a third is not one of the levels.
+int IndexedPictureNumber(int width, int height, const std::function<int(int x, int y)>& grey);
 
 // A test pattern picture (videotestsrc's SMPTE bars).
 bool MakePicture(const std::string& path, int width, int height, PictureFormat format,

@@ -3,6 +3,7 @@
 // element draws: edited effects and subtitles.
 
 #include <gst/app/gstappsink.h>
+#include <gst/video/video.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -475,6 +476,129 @@ TEST_F(KalvorMovieTest, AnEffectsElementThatCannotBeSplicedLeavesThePictureWitho
         gst_app_sink_try_pull_preroll(GST_APP_SINK(movie_->Renderer()), 30 * GST_SECOND);
     ASSERT_NE(preroll, nullptr);
     gst_sample_unref(preroll);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures that carry their index, a key frame every 10 s: a seek that lands on the key frame
+// before the time asked shows another index than one that lands on the time.
+class ExactSeekTest : public KalvorMovieTest {
+protected:
+    static constexpr int kFps = 5;
+    static void SetUpTestSuite() {
+        KalvorMovieTest::SetUpTestSuite();
+        std::string error;
+        ASSERT_TRUE(media::MakeIndexedVideo(Media("indexed.avi"), 30, kFps, 10, &error)) << error;
+        ASSERT_TRUE(media::RunFfmpeg({"-i", Media("indexed.avi"), "-c", "copy", "-movflags",
+                                      "+faststart", Media("indexed.mp4")},
+                                     nullptr, &error))
+            << error;
+        // The index up front says 30 s; the pictures stop about half way.
+        std::string bytes;
+        ASSERT_EQ(RegularFile::ReadWhole(Media("indexed.mp4"), RegularFile::kAnySize, bytes),
+                  RegularFile::Status::Ok);
+        TempEnvironment::WriteFile(Media("cut.mp4"), bytes.substr(0, bytes.size() / 2));
+    }
+    // The index the renderer's picture carries since the last seek; -1 when it carries none,
+    // -2 when no picture came.
+    int ShownIndex() {
+        GstSample* sample =
+            gst_app_sink_try_pull_preroll(GST_APP_SINK(movie_->Renderer()), 10 * GST_SECOND);
+        if (!sample) return -2;
+        GstVideoInfo info;
+        GstMapInfo map;
+        int index = -1;
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
+            GST_VIDEO_INFO_N_PLANES(&info) == 1 && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            const int stride = GST_VIDEO_INFO_PLANE_STRIDE(&info, 0);
+            const int pixel = GST_VIDEO_INFO_COMP_PSTRIDE(&info, 0);
+            index = media::IndexedPictureNumber(
+                GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
+                [&](int x, int y) { return int(map.data[y * stride + x * pixel + 1]); });
+            gst_buffer_unmap(buffer, &map);
+        }
+        gst_sample_unref(sample);
+        return index;
+    }
+};
+
+TEST_F(ExactSeekTest, ASeekShowsThePictureOfTheTimeAskedNotTheKeyFrameBefore) {
+    const struct {
+        const char* file;
+        double at;
+    } cases[] = {
+        {"indexed.avi", 13.4}, {"indexed.avi", 27.0}, {"indexed.avi", 9.8},
+        {"indexed.mp4", 13.4}, {"indexed.mp4", 21.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.at));
+        ASSERT_EQ(Open(Media(c.file)), 1);
+        movie_->TogglePause();
+        movie_->SetPosition(c.at);
+        EXPECT_EQ(ShownIndex(), std::lround(c.at * kFps));
+        EXPECT_NEAR(movie_->GetPosition(), c.at, 0.5 / kFps);
+    }
+}
+
+// Past the end a seek finds nothing: the window shows the last picture there is, or keeps
+// the one it showed, and the position is that picture's own time, never 0 with a frozen
+// picture.
+TEST_F(ExactSeekTest, ASeekPastTheEndOrPastTheCutShowsAPictureWithItsOwnTime) {
+    const struct {
+        const char* file;
+        double from, to;
+        int index;  // expected after the seek to `to`
+    } cases[] = {
+        {"indexed.avi", 3.0, 40.0, 149},
+        {"indexed.mp4", 3.0, 30.0, 149},
+        {"indexed.avi", 3.0, 1e9, 149},
+        {"cut.mp4", 5.0, 25.0, 25},  // nothing past the cut: the picture at 5 s stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " to " + std::to_string(c.to));
+        ASSERT_EQ(Open(Media(c.file)), 1);
+        movie_->TogglePause();
+        movie_->SetPosition(c.from);
+        ASSERT_EQ(ShownIndex(), std::lround(c.from * kFps));
+        movie_->SetPosition(c.to);
+        EXPECT_EQ(ShownIndex(), c.index);
+        EXPECT_NEAR(movie_->GetPosition(), double(c.index) / kFps, 0.5 / kFps);
+    }
+}
+
+// Sound that goes on after the last picture is no cut: a seek there stays there.
+TEST_F(KalvorMovieTest, ASeekIntoSoundPastTheLastPictureStaysThere) {
+    media::AviSpec spec{.seconds = 2.0, .width = 160, .height = 120};
+    spec.audioSeconds = 5.0;
+    ASSERT_TRUE(media::MakeAvi(Media("long-sound.avi"), spec));
+    ASSERT_EQ(Open(Media("long-sound.avi")), 1);
+    movie_->TogglePause();
+    movie_->SetPosition(1.0);
+    movie_->SetPosition(4.0);
+    EXPECT_NEAR(movie_->GetPosition(), 4.0, 0.05);
+}
+
+// The true length found after the open stands for the graph's estimate: the seeks end there.
+TEST_F(KalvorMovieTest, ATrueLengthTakenAfterTheOpenBoundsTheSeeksAndOutlivesTheEstimate) {
+    std::string error;
+    ASSERT_TRUE(media::MakeQuietThenLoudMp3(Media("quiet-loud.mp3"), 20, &error)) << error;
+    ASSERT_EQ(Open(Media("quiet-loud.mp3")), 1);
+    movie_->TogglePause();
+    movie_->TakeLength(20.0);
+    movie_->SetPosition(35.0);
+    EXPECT_NEAR(movie_->GetPosition(), 20.0, 0.05);
+    // A duration the graph announces later is its estimate again: it changes nothing.
+    QCoreApplication::postEvent(
+        movie_.get(),
+        new media::BusEvent(movie_->Generation(),
+                            media::MessageRef(gst_message_new_duration_changed(nullptr))));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(movie_->CurrentDuration(), 20.0);
+    ASSERT_EQ(Open(Media("quiet-loud.mp3")), 1);  // the next open starts without it
+    EXPECT_NE(movie_->CurrentDuration(), 20.0);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <QMouseEvent>
 #include <functional>
 
+#include "platform/editing/MediaDet.h"
 #include "player/playback/KalvorMovie.h"
+#include "player/playlist/MediaEntryLists.h"
 #include "player/settings/SettingsFile.h"
 #include "player/shell/HKTip.h"
 #include "player/shell/KalvorParent.h"
@@ -112,6 +114,69 @@ TEST(PlaybackOutcome, AnMp3sLengthShowsSoonAfterOpeningAndAClickAtHalfSeeksToThe
             ASSERT_TRUE(qttest::WaitUntil([&] { return dlg.CurrentPosition() > 30.5 && shown(); },
                                           kWaitMs));
             EXPECT_LT(dlg.CurrentPosition(), 40.0);
+        }
+    });
+}
+
+// A VBR MP3 without a frame count whose first half is silent: estimated from its start it
+// looks far longer than it is. The playlist, the seek bar and korc's detector all take the
+// length its frames add up to, and a click at half the bar lands in the middle.
+TEST(PlaybackOutcome, AVbrMp3QuietThenLoudHasItsTrueLengthInThePlaylistTheSeekBarAndKorc) {
+    TempEnvironment env;
+    const std::string path = env.Path("quiet-then-loud.mp3");
+    std::string error;
+    ASSERT_TRUE(media::MakeQuietThenLoudMp3(path, 60.0, &error)) << error;
+    editing::MediaDetFacts facts;
+    ASSERT_TRUE(editing::MediaDet().Probe(path, facts, &error)) << error;
+    const double length = 60.0, close = 0.1;  // within the encoder's padding
+    EXPECT_NEAR(facts.length, length, close);
+    WithPlayer(env, [&](CKalvorDlg& dlg, TestSinks&) {
+        const QRect bar = dlg.Skin().SeekRect();
+        dlg.DropFiles({path});
+        ASSERT_EQ(dlg.CurrentFile(), path);
+        MediaEntryLists& rows = dlg.Rows().Entries();
+        ASSERT_TRUE(qttest::WaitUntil(
+            [&] {
+                return rows.Entry(0).end != -1.0 && std::abs(dlg.MediaDuration() - length) < close;
+            },
+            kWaitMs))
+            << "seek bar " << dlg.MediaDuration() << ", playlist " << rows.Entry(0).end;
+        EXPECT_NEAR(rows.Entry(0).end, length, close);
+        // One rule: the three agree to the sample.
+        EXPECT_NEAR(rows.Entry(0).end, dlg.MediaDuration(), 1e-6);
+        EXPECT_NEAR(facts.length, dlg.MediaDuration(), 1e-6);
+        // The seek bar keeps the true length while the graph's estimate changes with the
+        // bit rate.
+        ASSERT_TRUE(qttest::WaitUntil([&] { return dlg.CurrentPosition() > 0.5; }, kWaitMs));
+        EXPECT_NEAR(dlg.MediaDuration(), length, close);
+
+        Click(&dlg, QPoint(bar.x() + bar.width() / 2, bar.y() + bar.height() / 2));
+        EXPECT_NEAR(dlg.CurrentPosition(), length / 2, 1.0);
+        EXPECT_NEAR(Seconds(dlg.Surface().TextAt(MainSurface::kTimeText)), length / 2, 1);
+        EXPECT_NEAR(dlg.Surface().SeekPosition(), bar.x() + bar.width() / 2, 2);
+    });
+}
+
+// A file that cannot be opened leaves nothing of the file before on the bar or the time.
+TEST(PlaybackOutcome, AFailedOpenShowsNoPositionOfTheFileBefore) {
+    TempEnvironment env;
+    std::string error;
+    ASSERT_TRUE(media::MakeWav(env.Path("tone.wav"), {.seconds = 20.0}, &error)) << error;
+    TempEnvironment::WriteFile(env.Path("notes.txt"), "not a medium\n");
+    WithPlayer(env, [&](CKalvorDlg& dlg, TestSinks&) {
+        const QRect bar = dlg.Skin().SeekRect();
+        dlg.OpenMediaAndPlay(env.Path("tone.wav"));
+        ASSERT_TRUE(qttest::WaitUntil([&] { return dlg.MediaDuration() > 0.0; }, kWaitMs));
+        Click(&dlg, QPoint(bar.x() + bar.width() / 2, bar.y() + bar.height() / 2));
+        ASSERT_NEAR(dlg.CurrentPosition(), 10.0, 1.0);
+        ASSERT_GT(dlg.Surface().SeekPosition(), bar.x() + bar.width() / 4);
+
+        for (const char* name : {"notes.txt", "gone.wav"}) {
+            SCOPED_TRACE(name);
+            dlg.OpenMediaAndPlay(env.Path(name));
+            EXPECT_EQ(dlg.Surface().SeekPosition(), bar.x());
+            EXPECT_EQ(dlg.Surface().TextAt(MainSurface::kTimeText), "00:00:00");
+            EXPECT_EQ(dlg.CurrentPosition(), 0.0);
         }
     });
 }
