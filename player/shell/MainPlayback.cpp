@@ -46,10 +46,16 @@ void MainPlayback::OpenAndPlayCurrent() {
     if (!movie_) return;
     movie_->ReleaseGraph();
     movie_->CreateGraph();
-    if (!movie_->OpenMedia(currentFile_)) {
-        AfterFailedOpen();
-        return;
-    }
+    movie_->OpenMedia(currentFile_, [this](int opened) {
+        if (host_.Exiting()) return;
+        if (opened)
+            AfterOpen();
+        else
+            AfterFailedOpen();
+    });
+}
+
+void MainPlayback::AfterOpen() {
     range_ = {};
     surface_.SetText(MainSurface::kRangeText, kEmptyRange);
     movie_->SetVolume(settings_.volume);

@@ -93,7 +93,7 @@ protected:
         movie_->ReleaseGraph();
         movie_->CreateGraph();
         movie_->mediaPath = path;
-        return movie_->OpenMedia();
+        return OpenAndWait(*movie_);
     }
     // The bytes of the picture the renderer holds since the last seek; empty when none came.
     std::string Picture() {
@@ -111,6 +111,7 @@ protected:
     }
     std::string PictureAt(double seconds) {
         movie_->SetPosition(seconds);
+        Settle(*movie_);
         return Picture();
     }
     // The segment of the renderer's latest picture; rate 0 when none came.
@@ -208,7 +209,7 @@ TEST_F(KalvorMovieTest, UnplayableFilesAndAMissingGraphFailWithTheMainWindowEnab
     EXPECT_EQ(movie_->GetPosition(), 0.0);
     host_.enabled = false;
     movie_->mediaPath = Media("short.avi");
-    EXPECT_EQ(movie_->OpenMedia(), 0);
+    EXPECT_EQ(OpenAndWait(*movie_), 0);
     EXPECT_TRUE(host_.enabled);
 }
 
@@ -235,29 +236,38 @@ TEST_F(KalvorMovieTest, TransportOnAThreeSecondClip) {
     ASSERT_EQ(Open(Media("three.avi")), 1);
     GstElement* graph = movie_->Graph();
     movie_->Play();
+    Settle(*movie_);
     EXPECT_EQ(std::pair(StateOf(graph), movie_->paused), std::pair(GST_STATE_PLAYING, 0));
     movie_->TogglePause();
+    Settle(*movie_);
     EXPECT_EQ(std::pair(StateOf(graph), movie_->paused), std::pair(GST_STATE_PAUSED, 1));
     movie_->TogglePause();
+    Settle(*movie_);
     EXPECT_EQ(std::pair(StateOf(graph), movie_->paused), std::pair(GST_STATE_PLAYING, 0));
     movie_->Stop();
+    Settle(*movie_);
     EXPECT_EQ(StateOf(graph), GST_STATE_PAUSED);
     EXPECT_NEAR(movie_->GetPosition(), 0.0, 1e-3);
     movie_->SetPosition(1.2);
+    Settle(*movie_);
     EXPECT_NEAR(movie_->GetPosition(), 1.2, 0.04);  // within a frame
 
     // Within a whole second of the end, Play starts over; further away it does not.
     movie_->SetPosition(2.5);
     movie_->Play();
+    Settle(*movie_);
     EXPECT_EQ(LatestSegment().start, 0u) << "played on from 2.5 s";
     movie_->TogglePause();
     movie_->SetPosition(1.0);
     movie_->Play();
+    Settle(*movie_);
     EXPECT_GE(movie_->GetPosition(), 1.0);
 
     movie_->SetRate(1.5);  // reaches the renderer in its segment, and a seek keeps it
+    Settle(*movie_);
     EXPECT_EQ(LatestSegment().rate, 1.5);
     movie_->SetPosition(0.5);
+    Settle(*movie_);
     EXPECT_EQ(LatestSegment().rate, 1.5);
     ASSERT_EQ(Open(Media("three.avi")), 1);  // the next graph starts at the normal rate
     EXPECT_EQ(movie_->rate, 1.0);
@@ -307,6 +317,7 @@ TEST_F(KalvorMovieTest, EndOfMediaReachesTheWindowOnceOnTheUiThreadAndOnlyFromIt
     EXPECT_EQ(host_.endsOfMedia, 1);
     EXPECT_TRUE(host_.endOnMainThread);
     EXPECT_EQ(host_.rangeTimerStops, stopsBefore + 1);
+    Settle(*movie_);
     EXPECT_EQ(StateOf(movie_->Graph()), GST_STATE_PAUSED);
     // Meanwhile the position timer keeps the effects element's clock going.
     const auto clock = [&] {
@@ -425,10 +436,12 @@ TEST_F(KalvorMovieTest, AnEffectEditedWhilePausedShowsOnThePausedPicture) {
     ASSERT_FALSE(plain.empty());
     movie_->effectParams.invert = 1;
     movie_->ApplyEffect(static_cast<int>(EffectCode::Invert));
+    Settle(*movie_);
     EXPECT_GT(Differing(Picture(), plain), plain.size() / 2);
     EXPECT_NEAR(movie_->GetPosition(), 1.0, 0.04);  // drawn again where it was
     movie_->effectParams.invert = 0;
     movie_->ApplyEffect(static_cast<int>(EffectCode::Invert));
+    Settle(*movie_);
     EXPECT_EQ(Differing(Picture(), plain), 0u);
 }
 
@@ -451,7 +464,7 @@ TEST_F(KalvorMovieTest, AnEffectsElementThatCannotBeSplicedLeavesThePictureWitho
     media::PadRef pad(gst_element_get_static_pad(movie_->EffectsFilter(), "sink"));
     gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, RefuseCaps, nullptr, nullptr);
     movie_->mediaPath = Media("short.avi");
-    ASSERT_EQ(movie_->OpenMedia(), 1);
+    ASSERT_EQ(OpenAndWait(*movie_), 1);
     EXPECT_FALSE(movie_->EffectsSpliced());
     EXPECT_EQ(Around(movie_->VideoSink(), "Renderer Converter"),
               "KRColour Space > Video Renderer");

@@ -246,6 +246,7 @@ TEST_F(VideoWindowTest, RateEntriesDoWhatTheirLabelsSayWithinBounds) {
     movie_->InitGraph();
     movie_->rate = 1.0;
     Choose(5029);
+    Settle(*movie_);
     EXPECT_EQ(movie_->rate, 1.0);
 }
 
@@ -320,7 +321,7 @@ TEST_F(VideoWindowTest, RepeatOneStartsTheRowOverAtItsBegin) {
     movie_->InitGraph();
     movie_->CreateGraph();
     movie_->mediaPath = env.Path("row.avi");
-    ASSERT_EQ(movie_->OpenMedia(), 1);
+    ASSERT_EQ(OpenAndWait(*movie_), 1);
     host_.settings.repeatMode = 1;
     owner_.movie = movie_.get();
     owner_.rowBegin = 0.8;
@@ -330,6 +331,7 @@ TEST_F(VideoWindowTest, RepeatOneStartsTheRowOverAtItsBegin) {
     EXPECT_EQ(owner_.calls, std::vector<std::string>{"selected"});
     EXPECT_EQ(owner_.pausedWhenSelected, 0);
     EXPECT_EQ(movie_->paused, 0);
+    Settle(*movie_);
     // The pictures since are of a segment that starts at the row's begin, however far they
     // have played by now.
     GstSample* sample =

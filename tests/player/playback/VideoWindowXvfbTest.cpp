@@ -69,7 +69,7 @@ TEST(VideoWindowOnX, DraggingTheBorderResizesThePicture) {
     movie->InitGraph();
     movie->CreateGraph();
     movie->mediaPath = env.Path("clip.avi");
-    ASSERT_EQ(movie->OpenMedia(), 1);
+    ASSERT_EQ(OpenAndWait(*movie), 1);
     ASSERT_TRUE(qttest::WaitUntil([&] { return movie->isVisible(); }, 30000));
     movie->Play();
 

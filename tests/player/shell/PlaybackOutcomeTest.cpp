@@ -137,11 +137,15 @@ TEST(PlaybackOutcome, AMediumThatFailsMovesOnAndWhatCannotPlayIsSaid) {
         EXPECT_TRUE(dlg.Tip()->isVisible());
         ASSERT_TRUE(qttest::WaitUntil([&] { return dlg.CurrentPosition() > 0.5; }, kWaitMs));
 
+        // Said once the open has failed, which is after the call.
+        const auto said = [&](const char* text) {
+            return qttest::WaitUntil([&] { return dlg.Tip()->Text().rfind(text, 0) == 0; },
+                                     kWaitMs);
+        };
         dlg.OpenMediaAndPlay(env.Path("notes.txt"));
-        EXPECT_EQ(dlg.Tip()->Text().rfind("notes.txt cannot be played", 0), 0u)
-            << dlg.Tip()->Text();
+        EXPECT_TRUE(said("notes.txt cannot be played")) << dlg.Tip()->Text();
         dlg.OpenMediaAndPlay(env.Path("gone.wav"));
-        EXPECT_EQ(dlg.Tip()->Text().rfind("gone.wav cannot be played", 0), 0u) << dlg.Tip()->Text();
+        EXPECT_TRUE(said("gone.wav cannot be played")) << dlg.Tip()->Text();
     });
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("Kalvor: first.wav: "), std::string::npos) << said;
