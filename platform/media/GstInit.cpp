@@ -15,6 +15,10 @@ namespace {
 // leave the memory of its frames behind. A fixed threshold gives each frame its own mapping,
 // returned whole when it is freed.
 constexpr int kFrameMappingBytes = 128 * 1024;
+// Every graph starts streaming threads of its own, and glibc gives each new thread a heap of
+// its own, up to eight per core; what each heap keeps after its thread has ended adds up
+// over the files opened. A few heaps shared by all threads keep that small.
+constexpr int kHeaps = 4;
 
 }  // namespace
 
@@ -22,6 +26,7 @@ void InitGStreamer() {
     static std::once_flag once;
     std::call_once(once, [] {
         mallopt(M_MMAP_THRESHOLD, kFrameMappingBytes);
+        mallopt(M_ARENA_MAX, kHeaps);
         gst_init(nullptr, nullptr);
     });
 }
