@@ -375,7 +375,11 @@ double CKalvorMovie::CurrentDuration() {
 
 std::string CKalvorMovie::PostedError(GstElement* graph) {
     media::BusRef bus(gst_element_get_bus(graph));
-    GstMessage* message = bus ? gst_bus_pop_filtered(bus.get(), GST_MESSAGE_ERROR) : nullptr;
+    // An error ends the preroll before the message reaches the bus: it is waited for, a
+    // little, on the worker.
+    GstMessage* message =
+        bus ? gst_bus_timed_pop_filtered(bus.get(), kErrorWaitMs * GST_MSECOND, GST_MESSAGE_ERROR)
+            : nullptr;
     if (!message) return {};
     std::string text = media::ErrorText(message);
     gst_message_unref(message);

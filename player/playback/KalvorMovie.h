@@ -55,6 +55,7 @@ public:
     static constexpr int kPositionTimerMs = 200;  // the effects clock (timer 51)
     static constexpr int kPrerollWaitMs = 5000;
     static constexpr int kSeekWaitMs = 3000;
+    static constexpr int kErrorWaitMs = 1000;  // for the message of an error that failed a preroll
 
     explicit CKalvorMovie(IMovieHost& host, QWidget* parent = nullptr);
     ~CKalvorMovie() override;
