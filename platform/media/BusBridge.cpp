@@ -47,6 +47,9 @@ GstBusSyncReply BusBridge::OnSyncMessage(GstBus*, GstMessage* message, gpointer 
                 target->receiver, new BusEvent(target->generation, MessageRef::Share(message)));
         }
     }
+    // A handler that drops a message owns it: each message holds its source, and a message
+    // left unreleased keeps the whole pipeline alive.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 

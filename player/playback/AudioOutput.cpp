@@ -30,6 +30,12 @@ double AudioOutput::VolumeGain(int32_t hundredths) {
 
 void AudioOutput::Attach(GstElement* graph, ISinkFactory& sinks, const std::string& device) {
     sink_ = media::ElementRef(sinks.CreateAudioSink(device));
+    // The default output found no device once: asking it again would only have every sound
+    // library complain on standard error once more, for each file.
+    if (!sink_ && noDevice_) {
+        sink_ = media::ElementRef(gst_element_factory_make("fakesink", nullptr));
+        if (sink_) g_object_set(sink_.get(), "sync", TRUE, nullptr);
+    }
     if (!sink_) return;  // the graph's default output
     if (device != media::kAutodetectDevice && !device.empty())
         gst_object_set_name(GST_OBJECT(sink_.get()), device.c_str());
@@ -47,7 +53,9 @@ void AudioOutput::SetVolume(GstElement* graph, double volume) {
 }
 
 bool AudioOutput::FirstSilence(GstElement* graph, GstElement* videoBin) {
-    if (silenceSaid_ || !PlaysSilently(graph, videoBin)) return false;
+    if (!PlaysSilently(graph, videoBin)) return false;
+    noDevice_ = true;
+    if (silenceSaid_) return false;
     silenceSaid_ = true;
     return true;
 }

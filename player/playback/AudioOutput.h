@@ -27,7 +27,7 @@ public:
     void SetVolume(GstElement* graph, double volume);
     int32_t LastVolumeValue() const { return volumeValue_; }
     // True the first time a graph drops its sound for want of a device; playback without
-    // sound is said once per run.
+    // sound is said once per run, and the default output is not searched again in the run.
     bool FirstSilence(GstElement* graph, GstElement* videoBin);
 
 private:
@@ -38,4 +38,5 @@ private:
     media::ElementRef sink_;
     int32_t volumeValue_ = 0;
     bool silenceSaid_ = false;
+    bool noDevice_ = false;  // the default output fell back to a sink that drops the sound
 };

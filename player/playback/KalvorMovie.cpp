@@ -103,7 +103,7 @@ bool CKalvorMovie::RewindsOnPlay(double duration, double position) {
 int CKalvorMovie::InitGraph() {
     RegisterKalvorVTStatic();
     CreateGraph();
-    mediaProbe_ = std::make_unique<media::MediaProbe>();
+    mediaProbe_ = std::make_shared<media::MediaProbe>();
     return 1;
 }
 
@@ -127,24 +127,28 @@ int CKalvorMovie::CreateGraph() {
     return 1;
 }
 
-int CKalvorMovie::OpenMedia() {
+void CKalvorMovie::OpenMedia(std::function<void(int)> done) {
+    AbandonOpen();
+    openTicket_ = ++lastOpen_;
+    openDone_ = std::move(done);
     host_.EnableMainWindow(false);
     host_.StopRangeEndTimer();
-    if (!graph_) {
-        host_.EnableMainWindow(true);
-        return 0;
-    }
+    if (!graph_) return FinishOpen(false);
     // The probe and the graph read the file checked here: a FIFO would hold both for good.
-    mediaFile_ = RegularFile(mediaPath);
-    if (!mediaFile_.IsOpen()) {
-        failure_ = mediaFile_.Refusal();
-        host_.EnableMainWindow(true);
-        return 0;
+    auto file = std::make_shared<RegularFile>(mediaPath);
+    if (!file->IsOpen()) {
+        failure_ = file->Refusal();
+        return FinishOpen(false);
     }
+    mediaFile_ = std::move(file);
     if (modes_) modes_->RestoreDisplayMode();
     rendererPlaced = 1;
     ResetStreamFacts();
-    ProbeMedia();
+    ProbeMedia(openTicket_);
+}
+
+void CKalvorMovie::AfterProbe(uint64_t ticket, const media::MediaFacts& facts) {
+    TakeFacts(facts);
     isMidi = IsMidiName(mediaPath) ? 1 : 0;
     if (streamCount == 0 && isMidi == 0) AssumePicture();
     RemoveAllFilters();
@@ -155,19 +159,39 @@ int CKalvorMovie::OpenMedia() {
     // keep them and nothing reads them.
     PushEffectBlock();
     StartPositionTimer();
-    if (!RenderFile()) {
-        host_.EnableMainWindow(true);
-        return 0;
+    RenderFile(ticket);
+}
+
+void CKalvorMovie::FinishOpen(bool opened) {
+    if (opened) {
+        AttachVideoWindow();
+        NotifyWindow();
+        QueryDuration();
+        ApplyRate();
+        SaySilence();
+        if (modes_) modes_->SwitchDisplayMode();
+        if (mediaInfo_) mediaInfo_->MediaOpened();
     }
-    AttachVideoWindow();
-    NotifyWindow();
-    QueryDuration();
-    ApplyRate();
-    SaySilence();
-    if (modes_) modes_->SwitchDisplayMode();
-    if (mediaInfo_) mediaInfo_->MediaOpened();
+    openTicket_ = 0;
     host_.EnableMainWindow(true);
-    return 1;
+    std::function<void(int)> done = std::move(openDone_);
+    openDone_ = nullptr;
+    if (!done) return;
+    // Always later, as a queued call: the caller's code after OpenMedia has run by then.
+    QMetaObject::invokeMethod(
+        &worker_,
+        [this, done = std::move(done), opened, ticket = lastOpen_, generation = generation_] {
+            // A newer open or another graph since: what this open decided is of no use now.
+            if (ticket == lastOpen_ && generation == generation_) done(opened ? 1 : 0);
+        },
+        Qt::QueuedConnection);
+}
+
+void CKalvorMovie::AbandonOpen() {
+    if (openTicket_ == 0) return;
+    openTicket_ = 0;
+    openDone_ = nullptr;
+    host_.EnableMainWindow(true);
 }
 
 void CKalvorMovie::ResetStreamFacts() {
@@ -181,12 +205,22 @@ void CKalvorMovie::ResetStreamFacts() {
     probeFacts_ = media::MediaFacts{};
 }
 
-void CKalvorMovie::ProbeMedia() {
-    if (!mediaProbe_) return;
+void CKalvorMovie::ProbeMedia(uint64_t ticket) {
+    if (!mediaProbe_) return AfterProbe(ticket, media::MediaFacts{});
     audioSampleRate = 0;
     audioChannels = 0;
     audioBitRate = 0;
-    if (!mediaProbe_->Probe(mediaFile_, probeFacts_)) return;
+    worker_.Run([this, ticket, probe = mediaProbe_, file = mediaFile_]() -> GraphWorker::Answer {
+        auto facts = std::make_shared<media::MediaFacts>();
+        if (!probe->Probe(*file, *facts)) *facts = media::MediaFacts{};
+        return [this, ticket, facts] {
+            if (ticket == openTicket_) AfterProbe(ticket, *facts);
+        };
+    });
+}
+
+void CKalvorMovie::TakeFacts(const media::MediaFacts& facts) {
+    probeFacts_ = facts;
     streamCount = static_cast<int32_t>(probeFacts_.streams.size());
     for (const media::StreamFacts& stream : probeFacts_.streams) {
         if (stream.kind == media::StreamKind::Video) {
@@ -273,8 +307,8 @@ void CKalvorMovie::StopPositionTimer() {
 // Rendering is where GStreamer links: the effects element goes in as the chain is built,
 // and the preroll proves the whole chain. A chain with the effects element that does not
 // link or preroll is built again without it, so the picture never depends on the effects.
-bool CKalvorMovie::RenderFile() {
-    g_object_set(graph_.get(), "uri", mediaFile_.Uri().c_str(), nullptr);
+void CKalvorMovie::RenderFile(uint64_t ticket) {
+    g_object_set(graph_.get(), "uri", mediaFile_->Uri().c_str(), nullptr);
 
     const bool video = sinkBin_.Renders();
     guint flags = 0;
@@ -291,30 +325,43 @@ bool CKalvorMovie::RenderFile() {
     if (video && !sinkBin_.Link(withEffects)) {
         withEffects = false;
         sinkBin_.RemoveEffects();
-        if (!sinkBin_.Link(false)) return lastResult = false;
+        if (!sinkBin_.Link(false)) {
+            lastResult = false;
+            return FinishOpen(false);
+        }
     }
     if (video) {
         winId();  // the native window exists from here on
         BindRendererWindow();
     }
+    Preroll(ticket, withEffects, false);
+}
 
-    bool ok = media::ChangeState(graph_.get(), GST_STATE_PAUSED, kPrerollWaitMs);
-    // The bus is emptied when the graph goes down: why it failed is read first.
-    if (!ok) failure_ = PostedError();
-    if (!ok && withEffects) {
-        media::ForceNull(graph_.get());
-        withEffects = false;
-        sinkBin_.RemoveEffects();
-        ok = sinkBin_.Link(false) &&
-             media::ChangeState(graph_.get(), GST_STATE_PAUSED, kPrerollWaitMs);
+void CKalvorMovie::Preroll(uint64_t ticket, bool withEffects, bool retry) {
+    worker_.Run([this, ticket, withEffects, retry, graph = graph_]() -> GraphWorker::Answer {
+        const bool ok = media::ChangeState(graph.get(), GST_STATE_PAUSED, kPrerollWaitMs);
+        std::string error;
         if (!ok) {
-            const std::string again = PostedError();
-            if (!again.empty()) failure_ = again;
+            // The bus is emptied when the graph goes down: why it failed is read first.
+            error = PostedError(graph.get());
+            media::ForceNull(graph.get());
         }
+        return [=, this] {
+            if (ticket == openTicket_) AfterPreroll(ticket, ok, withEffects, retry, error);
+        };
+    });
+}
+
+void CKalvorMovie::AfterPreroll(uint64_t ticket, bool ok, bool withEffects, bool retry,
+                                const std::string& error) {
+    if (!ok && (!retry || !error.empty())) failure_ = error;
+    if (!ok && withEffects) {
+        sinkBin_.RemoveEffects();
+        if (sinkBin_.Link(false)) return Preroll(ticket, false, true);
     }
-    if (!ok) media::ForceNull(graph_.get());
     effectsSpliced_ = ok && withEffects;
-    return lastResult = ok;
+    lastResult = ok;
+    FinishOpen(ok);
 }
 
 void CKalvorMovie::AttachVideoWindow() {
@@ -363,9 +410,13 @@ void CKalvorMovie::TakeLength(double seconds) {
     duration = seconds;
 }
 
-std::string CKalvorMovie::PostedError() const {
-    media::BusRef bus(gst_element_get_bus(graph_.get()));
-    GstMessage* message = bus ? gst_bus_pop_filtered(bus.get(), GST_MESSAGE_ERROR) : nullptr;
+std::string CKalvorMovie::PostedError(GstElement* graph) {
+    media::BusRef bus(gst_element_get_bus(graph));
+    // An error ends the preroll before the message reaches the bus: it is waited for, a
+    // little, on the worker.
+    GstMessage* message =
+        bus ? gst_bus_timed_pop_filtered(bus.get(), kErrorWaitMs * GST_MSECOND, GST_MESSAGE_ERROR)
+            : nullptr;
     if (!message) return {};
     std::string text = media::ErrorText(message);
     gst_message_unref(message);
@@ -388,16 +439,26 @@ int CKalvorMovie::ReleaseGraph() {
 }
 
 // Lets go of everything that belongs to one opened file; the renderer, the converters and
-// the probe stay until they are replaced or the window closes.
+// the probe stay until they are replaced or the window closes. The graph goes down on the
+// worker, after what was asked of it: a source that stalls holds up no window.
 void CKalvorMovie::DropGraph() {
     if (mediaInfo_) mediaInfo_->GraphReleased();
+    AbandonOpen();
     bus_.reset();
     sinkBin_.ReleaseEffects();
-    if (graph_) media::ForceNull(graph_.get());
+    if (graph_) {
+        worker_.Run([graph = graph_, file = mediaFile_]() mutable -> GraphWorker::Answer {
+            media::ForceNull(graph.get());
+            graph.Reset();
+            file.reset();  // the source has let go of it
+            return {};
+        });
+    }
     audio_.Release();
     sinkBin_.ReleaseBin();
     graph_.Reset();
-    mediaFile_ = RegularFile();  // the graph's source has let go of it
+    mediaFile_.reset();
+    seeksUnderWay_ = 0;
     effectsSpliced_ = false;
     paused = 0;
 }
@@ -413,34 +474,60 @@ int CKalvorMovie::CloseGraph() {
 
 // ---- transport ----------------------------------------------------------------------
 
-bool CKalvorMovie::Seek(double seconds, double playRate, bool wait) {
+void CKalvorMovie::Seek(double seconds, double playRate, std::function<void(bool)> after,
+                        std::optional<double> orBack) {
     if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
-    const bool sent = gst_element_seek(
-        graph_.get(), playRate, GST_FORMAT_TIME,
-        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET,
-        static_cast<gint64>(seconds * GST_SECOND), GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
-    lastResult = sent && (!wait || media::WaitForState(graph_.get(), kSeekWaitMs));
-    return lastResult;
+    ++seeksUnderWay_;
+    seekTarget_ = seconds;
+    worker_.Run([this, graph = graph_, seconds, playRate, orBack, generation = generation_,
+                 after = std::move(after)]() -> GraphWorker::Answer {
+        const auto seek = [&](double to) {
+            return gst_element_seek(
+                       graph.get(), playRate, GST_FORMAT_TIME,
+                       static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                       GST_SEEK_TYPE_SET, static_cast<gint64>(to * GST_SECOND),
+                       GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE) &&
+                   media::WaitForState(graph.get(), kSeekWaitMs);
+        };
+        bool ok = seek(seconds);
+        // Checked here, before anything else reaches the graph.
+        if (ok && orBack && !HoldsData(graph.get())) ok = seek(*orBack);
+        return [this, ok, generation, after] {
+            if (generation != generation_) return;
+            lastResult = ok;
+            if (seeksUnderWay_ > 0) --seeksUnderWay_;
+            if (after) after(ok);
+        };
+    });
+}
+
+void CKalvorMovie::RequestState(GstState state) {
+    worker_.Run([this, graph = graph_, state, generation = generation_]() -> GraphWorker::Answer {
+        const bool ok = media::ChangeState(graph.get(), state, kSeekWaitMs);
+        return [this, ok, generation] {
+            if (generation == generation_) lastResult = ok;
+        };
+    });
 }
 
 int CKalvorMovie::Play() {
-    if (!graph_) return 1;
+    if (!graph_ || Opening()) return 1;
     if (RewindsOnPlay(duration, GetPosition())) {
         TogglePause();
         SetPosition(0.0);
     }
-    lastResult = media::ChangeState(graph_.get(), GST_STATE_PLAYING, kSeekWaitMs);
+    RequestState(GST_STATE_PLAYING);
     paused = 0;
     return 1;
 }
 
 int CKalvorMovie::TogglePause() {
-    if (!graph_) return 1;
+    if (!graph_ || Opening()) return 1;
     if (paused == 0) {
-        lastResult = media::ChangeState(graph_.get(), GST_STATE_PAUSED, kSeekWaitMs);
+        RequestState(GST_STATE_PAUSED);
         paused = 1;
     } else {
-        lastResult = media::ChangeState(graph_.get(), GST_STATE_PLAYING, kSeekWaitMs);
+        RequestState(GST_STATE_PLAYING);
         paused = 0;
     }
     return 1;
@@ -449,24 +536,23 @@ int CKalvorMovie::TogglePause() {
 // Stopped is paused at the start: pausing first keeps a running graph from moving on
 // between the seek and the pause.
 int CKalvorMovie::Stop() {
-    if (!graph_) return 1;
-    lastResult = media::ChangeState(graph_.get(), GST_STATE_PAUSED, kSeekWaitMs);
+    if (!graph_ || Opening()) return 1;
+    RequestState(GST_STATE_PAUSED);
     SetPosition(0.0);
     paused = 0;
     return 1;
 }
 
 int CKalvorMovie::SetPosition(double seconds) {
-    if (!graph_) return 1;
+    if (!graph_ || Opening()) return 1;
     // Past the end there is nothing to show: the seek goes to the last thing there is.
     const double last = LastMoment();
     if (last > 0.0 && seconds > last) seconds = last;
     const std::optional<double> shown = hasVideo == 1 ? sinkBin_.ShownFrameTime() : std::nullopt;
-    Seek(seconds, rate);
     // A file cut short ends before its container says: where the seek found nothing at all
     // (sound may go on past the last picture), the picture shown before comes back, with its
     // own time.
-    if (shown && !HoldsData(graph_.get())) Seek(*shown, rate);
+    Seek(seconds, rate, {}, shown);
     return 1;
 }
 
@@ -478,6 +564,7 @@ double CKalvorMovie::LastMoment() const {
 
 double CKalvorMovie::GetPosition() const {
     if (!graph_) return 0.0;
+    if (seeksUnderWay_ > 0) return seekTarget_;
     gint64 position = 0;
     if (!gst_element_query_position(graph_.get(), GST_FORMAT_TIME, &position) || position < 0)
         return 0.0;
@@ -494,7 +581,12 @@ int CKalvorMovie::SetVolume(double volume) {
 int CKalvorMovie::SetRate(double newRate) {
     if (!std::isfinite(newRate) || newRate <= 0.0) return 1;
     newRate = std::clamp(newRate, videocommands::kMinRate, videocommands::kMaxRate);
-    if (graph_ && !Seek(GetPosition(), newRate)) return 0;
+    if (graph_ && !Opening()) {
+        const double before = rate;
+        Seek(GetPosition(), newRate, [this, before, newRate](bool ok) {
+            if (!ok && rate == newRate) rate = before;
+        });
+    }
     rate = newRate;
     return 1;
 }
@@ -527,7 +619,7 @@ int CKalvorMovie::ApplyEffect(int code) {
 // A still graph shows its last frame as it went through the element and the scaler then;
 // seeking to that frame sends it through again.
 int CKalvorMovie::RefreshFrame() {
-    if (!StillPicture()) return 1;
+    if (!StillPicture() || Opening()) return 1;
     Seek(ShownFramePosition(), rate);
     return 1;
 }
@@ -578,7 +670,7 @@ void CKalvorMovie::OnStreamError(GstMessage* message) {
 int CKalvorMovie::EndMedium(bool mayReplay) {
     if (!graph_) return 1;
     host_.StopRangeEndTimer();
-    lastResult = gst_element_set_state(graph_.get(), GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE;
+    RequestState(GST_STATE_PAUSED);
     if (!owner_) {
         host_.AfterEndOfMedia();
         return 1;
@@ -685,8 +777,9 @@ void CKalvorMovie::SetVideoWindowPosition() {
 void CKalvorMovie::PlacePicture(const QRect& rect) {
     // A still picture gets no new frame of the new size by itself; the frame it shows is
     // scaled again without holding the window up.
-    if (sinkBin_.Place(rect) == VideoSinkBin::Placement::Rescaled && StillPicture())
-        Seek(ShownFramePosition(), rate, false);
+    if (sinkBin_.Place(rect) == VideoSinkBin::Placement::Rescaled && StillPicture() &&
+        !Opening())
+        Seek(ShownFramePosition(), rate);
 }
 
 void CKalvorMovie::BindRendererWindow() {

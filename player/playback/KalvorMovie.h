@@ -5,10 +5,13 @@
 // is the chosen device. The graph is rebuilt for every file: ReleaseGraph, CreateGraph,
 // OpenMedia, then volume, position and Play. "Opened but stopped" is PAUSED and prerolled.
 // Bus messages arrive as posted events tagged with the graph's generation, so a message of
-// a released graph is never taken for one of the current graph.
+// a released graph is never taken for one of the current graph. Whatever may wait on a
+// stream (discovery, preroll, state changes, seeks, the teardown of a graph) runs on the
+// graph worker; its outcome comes back to the window's thread.
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +24,7 @@
 #include "platform/media/ScreenSaverInhibitor.h"
 #include "platform/system/RegularFile.h"
 #include "player/playback/AudioOutput.h"
+#include "player/playback/GraphWorker.h"
 #include "player/playback/MovieHooks.h"
 #include "player/playback/MovieHost.h"
 #include "player/playback/SinkFactory.h"
@@ -51,6 +55,7 @@ public:
     static constexpr int kPositionTimerMs = 200;  // the effects clock (timer 51)
     static constexpr int kPrerollWaitMs = 5000;
     static constexpr int kSeekWaitMs = 3000;
+    static constexpr int kErrorWaitMs = 1000;  // for the message of an error that failed a preroll
 
     explicit CKalvorMovie(IMovieHost& host, QWidget* parent = nullptr);
     ~CKalvorMovie() override;
@@ -70,14 +75,24 @@ public:
     // Operations report 1 when done or when there was nothing to do, 0 on failure.
     int InitGraph();
     int CreateGraph();
-    int OpenMedia();
+    // Opens mediaPath into the graph CreateGraph made. The probe and the preroll run on the
+    // graph worker; done (when given) then gets 1 (opened, stopped) or 0 on this window's
+    // thread, always after OpenMedia has returned. A newer open, ReleaseGraph and CloseGraph
+    // drop an open under way: its done never runs.
+    void OpenMedia(std::function<void(int opened)> done = {});
+    // An open was started and has not ended yet; the transport does nothing meanwhile.
+    bool Opening() const { return openTicket_ != 0; }
+    // The graph worker has a step queued or running (tests wait for it to settle).
+    bool WorkerBusy() const { return worker_.Busy(); }
     int ReleaseGraph();
     int CloseGraph();
     int RemoveAllFilters();
+    // The transport asks the graph worker and returns at once; lastResult follows later.
     int Play();
     int TogglePause();
     int Stop();
     int SetPosition(double seconds);
+    // While a seek is under way, where it goes.
     double GetPosition() const;
     int SetVolume(double volume);
     int HideCursor(bool hide);
@@ -128,7 +143,7 @@ public:
     // Sends the group of an effect code (1..27) from effectParams, then Apply or RefreshFrame.
     int ApplyEffect(int code);
     // Draws a still picture (paused, stopped or at the end) again through the element and
-    // the scaler, so that a changed effect or a new size shows. Waits for the new frame.
+    // the scaler, so that a changed effect or a new size shows. The new frame follows.
     int RefreshFrame();
     // Loads the first subtitle file beside mediaPath, when there is one.
     int FindSubtitles();
@@ -196,16 +211,26 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The steps of OpenMedia.
+    // The steps of OpenMedia. Each step after the probe runs only while its open is the
+    // current one.
     void ResetStreamFacts();
-    void ProbeMedia();
+    void ProbeMedia(uint64_t ticket);
+    void AfterProbe(uint64_t ticket, const media::MediaFacts& facts);
+    void TakeFacts(const media::MediaFacts& facts);
     void AssumePicture();
     void AddVideoFilters();
     void HoldScreenSaver();
     void AddAudioDevice();
     void PushEffectBlock();
     void StartPositionTimer();
-    bool RenderFile();
+    void RenderFile(uint64_t ticket);
+    // Prerolls on the graph worker; a chain with the effects that fails goes again without.
+    void Preroll(uint64_t ticket, bool withEffects, bool retry);
+    void AfterPreroll(uint64_t ticket, bool ok, bool withEffects, bool retry,
+                      const std::string& error);
+    void FinishOpen(bool opened);
+    // An open under way is given up: its steps' answers and its done are dropped.
+    void AbandonOpen();
     void AttachVideoWindow();
     void NotifyWindow();
     // The graph's length when it knows it, else the probe's: some streams tell theirs only
@@ -213,7 +238,7 @@ private:
     void QueryDuration();
     void SaySilence();
     // The first error the graph posted since it was built, for an open that failed.
-    std::string PostedError() const;
+    static std::string PostedError(GstElement* graph);
     // A streaming error ends the medium as its end would, without replaying it.
     void OnStreamError(GstMessage* message);
     int EndMedium(bool mayReplay);
@@ -232,8 +257,11 @@ private:
     // After a zoom: the window shrinks into, or moves into, the work area of its screen.
     void KeepInWorkArea();
     bool AcceptsDrop(const QMimeData* mime) const;
-    // Unless wait, the seek completes on its own while the caller goes on.
-    bool Seek(double seconds, double playRate, bool wait = true);
+    // Both run on the graph worker in the order asked; after (when given) gets the outcome.
+    // A seek that finds nothing at all to show goes on to orBack, when given.
+    void Seek(double seconds, double playRate, std::function<void(bool)> after = {},
+              std::optional<double> orBack = std::nullopt);
+    void RequestState(GstState state);
     // The latest time a seek can show something at: the last picture's, or the end of the
     // sound; 0 while the length is unknown.
     double LastMoment() const;
@@ -253,14 +281,21 @@ private:
     media::ElementRef graph_;  // playbin: control, seeking, position, audio volume
     VideoSinkBin sinkBin_;     // the video sink of graph_ and its elements
     AudioOutput audio_;
-    std::unique_ptr<media::MediaProbe> mediaProbe_;
-    RegularFile mediaFile_;  // the open medium, from OpenMedia until the graph goes
+    // Shared with the worker's steps: a probe or a graph going down keeps what it reads.
+    std::shared_ptr<media::MediaProbe> mediaProbe_;
+    std::shared_ptr<RegularFile> mediaFile_;  // the open medium, from OpenMedia until the graph goes
     std::unique_ptr<media::BusBridge> bus_;  // the graph's event notification
     uint64_t generation_ = 0;
     bool effectsSpliced_ = false;
     std::string failure_;
     bool streamFailed_ = false;  // the current graph posted an error that was handled
-    double trueLength_ = 0.0;    // TakeLength's, for the medium open now; 0 while unknown
+    double trueLength_ = 0.0;  // TakeLength's, for the medium open now; 0 while unknown
+    uint64_t lastOpen_ = 0;    // the ticket of the latest open
+    uint64_t openTicket_ = 0;  // the open under way; 0 for none
+    std::function<void(int)> openDone_;
+    // Seeks asked and not answered yet, and where the last of them goes.
+    int seeksUnderWay_ = 0;
+    double seekTarget_ = 0.0;
 
     media::MediaFacts probeFacts_;
     media::ScreenSaverInhibitor screenSaver_;
@@ -269,4 +304,6 @@ private:
     std::unique_ptr<CVideoContextMenu> contextMenu_;
     // Full screen: the picture's letterboxed place; none fills the window.
     std::optional<videogeometry::Destination> destination_;
+    // Last: it goes first, once its queued steps have run, while what they answer exists.
+    GraphWorker worker_;
 };

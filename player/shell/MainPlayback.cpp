@@ -47,10 +47,16 @@ void MainPlayback::OpenAndPlayCurrent() {
     DropLengthQuestion();
     movie_->ReleaseGraph();
     movie_->CreateGraph();
-    if (!movie_->OpenMedia(currentFile_)) {
-        AfterFailedOpen();
-        return;
-    }
+    movie_->OpenMedia(currentFile_, [this](int opened) {
+        if (host_.Exiting()) return;
+        if (opened)
+            AfterOpen();
+        else
+            AfterFailedOpen();
+    });
+}
+
+void MainPlayback::AfterOpen() {
     AskTrueLength();
     range_ = {};
     surface_.SetText(MainSurface::kRangeText, kEmptyRange);

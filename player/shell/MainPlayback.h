@@ -103,6 +103,8 @@ public:
 private:
     // path as a new last row, marked as playing, its range end the row's.
     void AppendPlayingRow(const std::string& path);
+    // What follows the open, on the window's thread once the video window has answered.
+    void AfterOpen();
     void AfterFailedOpen();
     void SeekCommand(double target);
     // The seek bar and the time at position; the bar at its start while the length is unknown.

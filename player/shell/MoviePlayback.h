@@ -19,9 +19,9 @@ public:
     int ReleaseGraph() override { return movie_.ReleaseGraph(); }
     int CreateGraph() override { return movie_.CreateGraph(); }
     int CloseGraph() override { return movie_.CloseGraph(); }
-    int OpenMedia(const std::string& path) override {
+    void OpenMedia(const std::string& path, std::function<void(int)> done) override {
         movie_.mediaPath = path;
-        return movie_.OpenMedia();
+        movie_.OpenMedia(std::move(done));
     }
     int Play() override { return movie_.Play(); }
     int TogglePause() override { return movie_.TogglePause(); }

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 class IPlaybackWindow {
@@ -18,9 +19,10 @@ public:
     virtual int CreateGraph() = 0;
     // The exit's: playback stops and the graph goes for good.
     virtual int CloseGraph() = 0;
-    // Opens path in the graph made by CreateGraph; 1 on success, 0 when it cannot be played.
-    // The graph is left stopped.
-    virtual int OpenMedia(const std::string& path) = 0;
+    // Opens path in the graph made by CreateGraph; done gets 1 on success (the graph left
+    // stopped) or 0 when it cannot be played, after OpenMedia has returned or within it. An
+    // open that a newer open or a release overtakes never calls done.
+    virtual void OpenMedia(const std::string& path, std::function<void(int opened)> done) = 0;
     virtual int Play() = 0;
     virtual int TogglePause() = 0;
     virtual int Stop() = 0;

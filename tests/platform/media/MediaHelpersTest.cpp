@@ -82,6 +82,20 @@ TEST(BusBridge, PostsTheMaskedMessagesOfAStreamingThreadToTheUserInterfaceThread
     EXPECT_EQ(receiver.seen, (decltype(receiver.seen){{generation, GST_MESSAGE_EOS, true}}));
 }
 
+// Every message names its source: one the bridge kept would keep the pipeline alive.
+TEST(BusBridge, LetsGoOfEveryMessageSoThePipelineCanGo) {
+    Receiver receiver;
+    auto pipeline = Pipeline("videotestsrc num-buffers=5 ! fakesink sync=false");
+    {
+        media::BusBridge bridge(pipeline.get(), &receiver, 1, GST_MESSAGE_EOS);
+        ASSERT_TRUE(media::ChangeState(pipeline.get(), GST_STATE_PLAYING));
+        ASSERT_TRUE(qttest::WaitUntil([&] { return !receiver.seen.empty(); }));
+        media::ForceNull(pipeline.get());
+    }
+    qttest::Pump(10);
+    EXPECT_EQ(GST_OBJECT_REFCOUNT_VALUE(pipeline.get()), 1);
+}
+
 TEST(BusBridge, NothingIsPostedAfterTheBridgeIsDestroyed) {
     Receiver receiver;
     auto pipeline = Pipeline("fakesrc ! fakesink");

@@ -85,7 +85,7 @@ TEST(EffectControlsOnX, TheBrightnessBarBrightensThePlayedFramesAndPropertiesLis
     movie->InitGraph();
     movie->CreateGraph();
     movie->mediaPath = env.Path("clip.avi");
-    ASSERT_EQ(movie->OpenMedia(), 1);
+    ASSERT_EQ(OpenAndWait(*movie), 1);
     ASSERT_TRUE(movie->EffectsSpliced());
     movie->Play();
     const double before = MeanOfNewestFrame(sinks.sink);

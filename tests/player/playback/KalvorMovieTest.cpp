@@ -96,7 +96,7 @@ protected:
         movie_->ReleaseGraph();
         movie_->CreateGraph();
         movie_->mediaPath = path;
-        return movie_->OpenMedia();
+        return OpenAndWait(*movie_);
     }
     // The bytes of the picture the renderer holds since the last seek; empty when none came.
     std::string Picture() {
@@ -114,6 +114,7 @@ protected:
     }
     std::string PictureAt(double seconds) {
         movie_->SetPosition(seconds);
+        Settle(*movie_);
         return Picture();
     }
     // The segment of the renderer's latest picture; rate 0 when none came.
@@ -213,7 +214,7 @@ TEST_F(KalvorMovieTest, UnplayableFilesAndAMissingGraphFailWithTheMainWindowEnab
     EXPECT_EQ(movie_->GetPosition(), 0.0);
     host_.enabled = false;
     movie_->mediaPath = Media("short.avi");
-    EXPECT_EQ(movie_->OpenMedia(), 0);
+    EXPECT_EQ(OpenAndWait(*movie_), 0);
     EXPECT_TRUE(host_.enabled);
 }
 
@@ -240,29 +241,38 @@ TEST_F(KalvorMovieTest, TransportOnAThreeSecondClip) {
     ASSERT_EQ(Open(Media("three.avi")), 1);
     GstElement* graph = movie_->Graph();
     movie_->Play();
+    Settle(*movie_);
     EXPECT_EQ(std::pair(StateOf(graph), movie_->paused), std::pair(GST_STATE_PLAYING, 0));
     movie_->TogglePause();
+    Settle(*movie_);
     EXPECT_EQ(std::pair(StateOf(graph), movie_->paused), std::pair(GST_STATE_PAUSED, 1));
     movie_->TogglePause();
+    Settle(*movie_);
     EXPECT_EQ(std::pair(StateOf(graph), movie_->paused), std::pair(GST_STATE_PLAYING, 0));
     movie_->Stop();
+    Settle(*movie_);
     EXPECT_EQ(StateOf(graph), GST_STATE_PAUSED);
     EXPECT_NEAR(movie_->GetPosition(), 0.0, 1e-3);
     movie_->SetPosition(1.2);
+    Settle(*movie_);
     EXPECT_NEAR(movie_->GetPosition(), 1.2, 0.04);  // within a frame
 
     // Within a whole second of the end, Play starts over; further away it does not.
     movie_->SetPosition(2.5);
     movie_->Play();
+    Settle(*movie_);
     EXPECT_EQ(LatestSegment().start, 0u) << "played on from 2.5 s";
     movie_->TogglePause();
     movie_->SetPosition(1.0);
     movie_->Play();
+    Settle(*movie_);
     EXPECT_GE(movie_->GetPosition(), 1.0);
 
     movie_->SetRate(1.5);  // reaches the renderer in its segment, and a seek keeps it
+    Settle(*movie_);
     EXPECT_EQ(LatestSegment().rate, 1.5);
     movie_->SetPosition(0.5);
+    Settle(*movie_);
     EXPECT_EQ(LatestSegment().rate, 1.5);
     ASSERT_EQ(Open(Media("three.avi")), 1);  // the next graph starts at the normal rate
     EXPECT_EQ(movie_->rate, 1.0);
@@ -312,6 +322,7 @@ TEST_F(KalvorMovieTest, EndOfMediaReachesTheWindowOnceOnTheUiThreadAndOnlyFromIt
     EXPECT_EQ(host_.endsOfMedia, 1);
     EXPECT_TRUE(host_.endOnMainThread);
     EXPECT_EQ(host_.rangeTimerStops, stopsBefore + 1);
+    Settle(*movie_);
     EXPECT_EQ(StateOf(movie_->Graph()), GST_STATE_PAUSED);
     // Meanwhile the position timer keeps the effects element's clock going.
     const auto clock = [&] {
@@ -440,10 +451,12 @@ TEST_F(KalvorMovieTest, AnEffectEditedWhilePausedShowsOnThePausedPicture) {
     ASSERT_FALSE(plain.empty());
     movie_->effectParams.invert = 1;
     movie_->ApplyEffect(static_cast<int>(EffectCode::Invert));
+    Settle(*movie_);
     EXPECT_GT(Differing(Picture(), plain), plain.size() / 2);
     EXPECT_NEAR(movie_->GetPosition(), 1.0, 0.04);  // drawn again where it was
     movie_->effectParams.invert = 0;
     movie_->ApplyEffect(static_cast<int>(EffectCode::Invert));
+    Settle(*movie_);
     EXPECT_EQ(Differing(Picture(), plain), 0u);
 }
 
@@ -466,7 +479,7 @@ TEST_F(KalvorMovieTest, AnEffectsElementThatCannotBeSplicedLeavesThePictureWitho
     media::PadRef pad(gst_element_get_static_pad(movie_->EffectsFilter(), "sink"));
     gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, RefuseCaps, nullptr, nullptr);
     movie_->mediaPath = Media("short.avi");
-    ASSERT_EQ(movie_->OpenMedia(), 1);
+    ASSERT_EQ(OpenAndWait(*movie_), 1);
     EXPECT_FALSE(movie_->EffectsSpliced());
     EXPECT_EQ(Around(movie_->VideoSink(), "Renderer Converter"), "Orientation > Video Renderer");
     EXPECT_EQ(movie_->HasVideoWindow(), 1);
@@ -538,6 +551,7 @@ TEST_F(ExactSeekTest, ASeekShowsThePictureOfTheTimeAskedNotTheKeyFrameBefore) {
         ASSERT_EQ(Open(Media(c.file)), 1);
         movie_->TogglePause();
         movie_->SetPosition(c.at);
+        Settle(*movie_);
         EXPECT_EQ(ShownIndex(), std::lround(c.at * kFps));
         EXPECT_NEAR(movie_->GetPosition(), c.at, 0.5 / kFps);
     }
@@ -562,8 +576,10 @@ TEST_F(ExactSeekTest, ASeekPastTheEndOrPastTheCutShowsAPictureWithItsOwnTime) {
         ASSERT_EQ(Open(Media(c.file)), 1);
         movie_->TogglePause();
         movie_->SetPosition(c.from);
+        Settle(*movie_);
         ASSERT_EQ(ShownIndex(), std::lround(c.from * kFps));
         movie_->SetPosition(c.to);
+        Settle(*movie_);
         EXPECT_EQ(ShownIndex(), c.index);
         EXPECT_NEAR(movie_->GetPosition(), double(c.index) / kFps, 0.5 / kFps);
     }
@@ -577,7 +593,9 @@ TEST_F(KalvorMovieTest, ASeekIntoSoundPastTheLastPictureStaysThere) {
     ASSERT_EQ(Open(Media("long-sound.avi")), 1);
     movie_->TogglePause();
     movie_->SetPosition(1.0);
+    Settle(*movie_);
     movie_->SetPosition(4.0);
+    Settle(*movie_);
     EXPECT_NEAR(movie_->GetPosition(), 4.0, 0.05);
 }
 
@@ -589,6 +607,7 @@ TEST_F(KalvorMovieTest, ATrueLengthTakenAfterTheOpenBoundsTheSeeksAndOutlivesThe
     movie_->TogglePause();
     movie_->TakeLength(20.0);
     movie_->SetPosition(35.0);
+    Settle(*movie_);
     EXPECT_NEAR(movie_->GetPosition(), 20.0, 0.05);
     // A duration the graph announces later is its estimate again: it changes nothing.
     QCoreApplication::postEvent(

@@ -35,7 +35,7 @@ protected:
         movie_->ReleaseGraph();
         movie_->CreateGraph();
         movie_->mediaPath = path;
-        if (movie_->OpenMedia() != 1) return "not opened";
+        if (OpenAndWait(*movie_) != 1) return "not opened";
         info_->ShowMediaInfo();
         return info_->Box().ValueText(kBitRateText).toStdString();
     }

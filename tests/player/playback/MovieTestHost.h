@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "player/playback/KalvorMovie.h"
 #include "player/playback/MovieHost.h"
 #include "player/playback/SinkFactory.h"
 #include "player/playback/SystemSinks.h"
+#include "support/QtApp.h"
 
 class TestMovieHost : public IMovieHost {
 public:
@@ -56,3 +58,17 @@ public:
         return gst_element_factory_make("fakesink", nullptr);
     }
 };
+
+// Opens the movie's mediaPath and runs the event loop until the open has answered: 1 or 0,
+// or -1 when it never did.
+inline int OpenAndWait(CKalvorMovie& movie) {
+    int result = -1;
+    movie.OpenMedia([&result](int opened) { result = opened; });
+    qttest::WaitUntil([&result] { return result != -1; });
+    return result;
+}
+
+// Runs the event loop until what was asked of the graph worker has been done and answered.
+inline bool Settle(CKalvorMovie& movie) {
+    return qttest::WaitUntil([&movie] { return !movie.WorkerBusy(); });
+}

@@ -51,7 +51,7 @@ TEST(MovieWindowOnX, ARealWindowShowsTheMovingVideo) {
     movie->InitGraph();
     movie->CreateGraph();
     movie->mediaPath = env.Path("clip.avi");
-    ASSERT_EQ(movie->OpenMedia(), 1);
+    ASSERT_EQ(OpenAndWait(*movie), 1);
     EXPECT_TRUE(movie->EffectsSpliced());
     ASSERT_TRUE(qttest::WaitUntil([&] { return movie->isVisible(); }, 30000));
     movie->Play();

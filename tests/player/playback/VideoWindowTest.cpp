@@ -249,6 +249,7 @@ TEST_F(VideoWindowTest, RateEntriesDoWhatTheirLabelsSayWithinBounds) {
     movie_->InitGraph();
     movie_->rate = 1.0;
     Choose(5029);
+    Settle(*movie_);
     EXPECT_EQ(movie_->rate, 1.0);
 }
 
@@ -323,7 +324,7 @@ TEST_F(VideoWindowTest, RepeatOneStartsTheRowOverAtItsBegin) {
     movie_->InitGraph();
     movie_->CreateGraph();
     movie_->mediaPath = env.Path("row.avi");
-    ASSERT_EQ(movie_->OpenMedia(), 1);
+    ASSERT_EQ(OpenAndWait(*movie_), 1);
     host_.settings.repeatMode = 1;
     owner_.movie = movie_.get();
     owner_.rowBegin = 0.8;
@@ -333,6 +334,7 @@ TEST_F(VideoWindowTest, RepeatOneStartsTheRowOverAtItsBegin) {
     EXPECT_EQ(owner_.calls, std::vector<std::string>{"selected"});
     EXPECT_EQ(owner_.pausedWhenSelected, 0);
     EXPECT_EQ(movie_->paused, 0);
+    Settle(*movie_);
     // The pictures since are of a segment that starts at the row's begin, however far they
     // have played by now.
     GstSample* sample =
@@ -351,7 +353,7 @@ TEST_F(VideoWindowTest, AZoomKeepsTheWindowInsideTheWorkAreaOfItsScreen) {
     movie_->InitGraph();
     movie_->CreateGraph();
     movie_->mediaPath = env.Path("clip.avi");
-    ASSERT_EQ(movie_->OpenMedia(), 1);
+    ASSERT_EQ(OpenAndWait(*movie_), 1);
     ASSERT_NE(movie_->screen(), nullptr);
     const QRect a = movie_->screen()->availableGeometry();
     ASSERT_TRUE(a.width() >= 640 && a.height() >= 480) << a.width() << "x" << a.height();

@@ -118,7 +118,7 @@ TEST(VideoWindowOnX, AQuarterTurnedClipShowsUprightInAWindowOfItsTurnedShape) {
         movie->InitGraph();
         movie->CreateGraph();
         movie->mediaPath = env.Path(c.name);
-        ASSERT_EQ(movie->OpenMedia(), 1) << c.name;
+        ASSERT_EQ(OpenAndWait(*movie), 1) << c.name;
         EXPECT_EQ(QSize(movie->videoWidth, movie->videoHeight), c.shown) << c.name;
         // Opened at the picture's shape: the width kept, the height to it by halves.
         EXPECT_EQ(host.settings.movieRect.Width(), 320) << c.name;
@@ -172,7 +172,7 @@ TEST(VideoWindowOnX, DraggingTheBorderResizesThePicture) {
     movie->InitGraph();
     movie->CreateGraph();
     movie->mediaPath = env.Path("clip.avi");
-    ASSERT_EQ(movie->OpenMedia(), 1);
+    ASSERT_EQ(OpenAndWait(*movie), 1);
     ASSERT_TRUE(qttest::WaitUntil([&] { return movie->isVisible(); }, 30000));
     movie->Play();
 

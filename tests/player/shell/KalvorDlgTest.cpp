@@ -100,11 +100,11 @@ struct FakePlayback : IPlaybackWindow {
         return Log("CloseGraph" + (note ? note() : std::string()));
     }
     std::function<std::string()> note;  // appended to what CloseGraph logs
-    int OpenMedia(const std::string& path) override {
+    void OpenMedia(const std::string& path, std::function<void(int)> done) override {
         Log("OpenMedia " + path);
         open = openResult == 1;
         paused = false;
-        return openResult;
+        done(openResult);
     }
     int Play() override {
         paused = false;

@@ -166,7 +166,8 @@ TEST(PlaybackOutcome, AFailedOpenShowsNoPositionOfTheFileBefore) {
     WithPlayer(env, [&](CKalvorDlg& dlg, TestSinks&) {
         const QRect bar = dlg.Skin().SeekRect();
         dlg.OpenMediaAndPlay(env.Path("tone.wav"));
-        ASSERT_TRUE(qttest::WaitUntil([&] { return dlg.MediaDuration() > 0.0; }, kWaitMs));
+        ASSERT_TRUE(qttest::WaitUntil(
+            [&] { return dlg.MediaDuration() > 0.0 && dlg.CurrentPosition() > 0.2; }, kWaitMs));
         Click(&dlg, QPoint(bar.x() + bar.width() / 2, bar.y() + bar.height() / 2));
         ASSERT_NEAR(dlg.CurrentPosition(), 10.0, 1.0);
         ASSERT_GT(dlg.Surface().SeekPosition(), bar.x() + bar.width() / 4);
@@ -174,7 +175,9 @@ TEST(PlaybackOutcome, AFailedOpenShowsNoPositionOfTheFileBefore) {
         for (const char* name : {"notes.txt", "gone.wav"}) {
             SCOPED_TRACE(name);
             dlg.OpenMediaAndPlay(env.Path(name));
-            EXPECT_EQ(dlg.Surface().SeekPosition(), bar.x());
+            // The open answers later, off the window's thread.
+            EXPECT_TRUE(qttest::WaitUntil(
+                [&] { return dlg.Surface().SeekPosition() == bar.x(); }, kWaitMs));
             EXPECT_EQ(dlg.Surface().TextAt(MainSurface::kTimeText), "00:00:00");
             EXPECT_EQ(dlg.CurrentPosition(), 0.0);
         }
@@ -202,11 +205,15 @@ TEST(PlaybackOutcome, AMediumThatFailsMovesOnAndWhatCannotPlayIsSaid) {
         EXPECT_TRUE(dlg.Tip()->isVisible());
         ASSERT_TRUE(qttest::WaitUntil([&] { return dlg.CurrentPosition() > 0.5; }, kWaitMs));
 
+        // Said once the open has failed, which is after the call.
+        const auto said = [&](const char* text) {
+            return qttest::WaitUntil([&] { return dlg.Tip()->Text().rfind(text, 0) == 0; },
+                                     kWaitMs);
+        };
         dlg.OpenMediaAndPlay(env.Path("notes.txt"));
-        EXPECT_EQ(dlg.Tip()->Text().rfind("notes.txt cannot be played", 0), 0u)
-            << dlg.Tip()->Text();
+        EXPECT_TRUE(said("notes.txt cannot be played")) << dlg.Tip()->Text();
         dlg.OpenMediaAndPlay(env.Path("gone.wav"));
-        EXPECT_EQ(dlg.Tip()->Text().rfind("gone.wav cannot be played", 0), 0u) << dlg.Tip()->Text();
+        EXPECT_TRUE(said("gone.wav cannot be played")) << dlg.Tip()->Text();
     });
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("Kalvor: first.wav: "), std::string::npos) << said;
