@@ -13,6 +13,7 @@
 #include "platform/media/GstRef.h"
 #include "platform/media/LengthRule.h"
 #include "platform/media/MediaProbe.h"
+#include "platform/media/ParsedStreams.h"
 #include "platform/media/StateWait.h"
 #include "platform/system/RegularFile.h"
 
@@ -35,10 +36,6 @@ void ReadFrameSize(const media::StreamFacts& stream, MediaDetFacts& facts) {
     if (facts.width < 0) facts.width = -facts.width;
     if (facts.height < 0) facts.height = -facts.height;
 }
-
-// decodebin's answer to autoplug-select that exposes a stream as it is, undecoded.
-constexpr int kAutoplugExpose = 1;
-constexpr int kAutoplugTry = 0;
 
 // What the read-only probe collects from the streams' ends, on the graph's threads.
 struct Collected {
@@ -70,24 +67,10 @@ GstPadProbeReturn NoteStart(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
     return GST_PAD_PROBE_OK;
 }
 
-int StopBeforeDecoders(GstElement*, GstPad*, GstCaps*, GstElementFactory* factory, gpointer) {
-    const char* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
-    return klass && std::strstr(klass, "Decoder") ? kAutoplugExpose : kAutoplugTry;
-}
-
 void AddStreamEnd(GstElement* reader, GstPad* pad, gpointer data) {
     auto* collected = static_cast<Collected*>(data);
-    media::ElementRef sink(gst_element_factory_make("fakesink", nullptr));
+    media::ElementRef sink = media::LinkWatchedSink(reader, pad, NoteStart, collected);
     if (!sink) return;
-    g_object_set(sink.get(), "sync", FALSE, nullptr);
-    GstElement* graph = GST_ELEMENT(gst_element_get_parent(reader));
-    if (!graph) return;
-    gst_bin_add(GST_BIN(graph), sink.get());
-    gst_object_unref(graph);
-    media::PadRef input(gst_element_get_static_pad(sink.get(), "sink"));
-    gst_pad_add_probe(input.get(), GST_PAD_PROBE_TYPE_BUFFER, NoteStart, collected, nullptr);
-    gst_pad_link(pad, input.get());
-    gst_element_sync_state_with_parent(sink.get());
     std::lock_guard lock(collected->mutex);
     collected->sinks.push_back(std::move(sink));
 }
@@ -171,7 +154,8 @@ bool ProbeParsed(const std::string& path, int timeoutMs, media::MediaFacts& foun
     g_object_set(source.get(), "location", path.c_str(), nullptr);
     if (!gst_element_link(source.get(), reader.get())) return false;
     Collected collected;
-    g_signal_connect(reader.get(), "autoplug-select", G_CALLBACK(StopBeforeDecoders), nullptr);
+    g_signal_connect(reader.get(), "autoplug-select", G_CALLBACK(media::StopBeforeDecoders),
+                     nullptr);
     g_signal_connect(reader.get(), "pad-added", G_CALLBACK(AddStreamEnd), &collected);
 
     bool prerolled = false;

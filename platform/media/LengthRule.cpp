@@ -9,6 +9,7 @@
 
 #include "platform/media/GstInit.h"
 #include "platform/media/GstRef.h"
+#include "platform/media/ParsedStreams.h"
 #include "platform/media/StateWait.h"
 
 namespace media {
@@ -20,15 +21,6 @@ bool IsMpegAudio(const GstCaps* caps) {
     int version = 0;
     return gst_structure_has_name(s, "audio/mpeg") &&
            gst_structure_get_int(s, "mpegversion", &version) && version == 1;
-}
-
-// decodebin's answers to autoplug-select: expose a stream as it is, or go on plugging.
-constexpr int kAutoplugExpose = 1;
-constexpr int kAutoplugTry = 0;
-
-int StopBeforeDecoders(GstElement*, GstPad*, GstCaps*, GstElementFactory* factory, gpointer) {
-    const char* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
-    return klass && std::strstr(klass, "Decoder") ? kAutoplugExpose : kAutoplugTry;
 }
 
 // What the count collects on the graph's threads.
@@ -50,17 +42,8 @@ GstPadProbeReturn NoteFrameEnd(GstPad*, GstPadProbeInfo* info, gpointer data) {
 
 void AddStreamEnd(GstElement* reader, GstPad* pad, gpointer data) {
     auto* count = static_cast<Count*>(data);
-    ElementRef sink(gst_element_factory_make("fakesink", nullptr));
+    media::ElementRef sink = media::LinkWatchedSink(reader, pad, NoteFrameEnd, count);
     if (!sink) return;
-    g_object_set(sink.get(), "sync", FALSE, nullptr);
-    GstElement* graph = GST_ELEMENT(gst_element_get_parent(reader));
-    if (!graph) return;
-    gst_bin_add(GST_BIN(graph), sink.get());
-    gst_object_unref(graph);
-    PadRef input(gst_element_get_static_pad(sink.get(), "sink"));
-    gst_pad_add_probe(input.get(), GST_PAD_PROBE_TYPE_BUFFER, NoteFrameEnd, count, nullptr);
-    gst_pad_link(pad, input.get());
-    gst_element_sync_state_with_parent(sink.get());
     std::lock_guard lock(count->mutex);
     count->sinks.push_back(std::move(sink));
 }
@@ -113,7 +96,8 @@ double LengthRule::CountedLength(const RegularFile& file) const {
     g_object_set(source.get(), "location", file.Location().c_str(), nullptr);
     if (!gst_element_link(source.get(), reader.get())) return 0.0;
     Count count;
-    g_signal_connect(reader.get(), "autoplug-select", G_CALLBACK(StopBeforeDecoders), nullptr);
+    g_signal_connect(reader.get(), "autoplug-select", G_CALLBACK(media::StopBeforeDecoders),
+                     nullptr);
     g_signal_connect(reader.get(), "pad-added", G_CALLBACK(AddStreamEnd), &count);
 
     double length = 0.0;
