@@ -77,10 +77,18 @@ std::vector<std::string> ListAll(const std::vector<std::string>& folders) {
 std::optional<StartPackage> ChooseStartPackage(const std::vector<std::string>& folders,
                                                const std::string& name) {
     const bool plain = !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+    std::optional<StartPackage> refused;
     for (const std::string& folder : folders) {
+        if (!plain) break;
         const std::string path = folder + "/" + name + kExtension;
-        if (plain && RegularFile(path).IsOpen()) return StartPackage{path, name, true};
+        const RegularFile package(path);
+        if (package.IsOpen()) return StartPackage{path, name, true};
+        // Something else under the chosen name (a folder, a FIFO) is refused with its reason
+        // when no folder holds the package itself, never passed over for another skin.
+        if (!refused && package.Result() != RegularFile::Status::Absent)
+            refused = StartPackage{path, name, true};
     }
+    if (refused) return refused;
     std::vector<std::pair<std::string, std::string>> packages;  // file name, path
     for (const std::string& folder : folders) {
         std::error_code error;

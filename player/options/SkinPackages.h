@@ -24,8 +24,10 @@ std::string Find(const std::vector<std::string>& folders, const std::string& nam
 std::vector<std::string> ListAll(const std::vector<std::string>& folders);
 
 // The package the player starts with: the named one when it is a plain name that can be read,
-// from the first folder that holds it; else the first package by file name, its extension
-// in any case, the earlier folder's first among equal names. Nothing when there is none.
+// from the first folder that holds it; when no folder does but one holds something else under
+// that name (a folder, a FIFO), that, for its unpacking to refuse with the reason; else the
+// first package by file name, its extension in any case, the earlier folder's first among
+// equal names. Nothing when there is none.
 struct StartPackage {
     std::string path;
     std::string name;    // the file name without its extension

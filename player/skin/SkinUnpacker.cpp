@@ -201,7 +201,10 @@ int SkinUnpacker::ExtractArchive(const std::vector<std::string>& args) {
     }
     if (!archive) {
         out_ << Format("Cannot open %s or %s.zip\n", path.c_str(), path.c_str());
-        failure_ = kNotAnArchive;
+        // A FIFO, a device or a folder under the package's name is said as what it is.
+        const RegularFile package(path);
+        failure_ = package.Result() == RegularFile::Status::Refused ? package.Refusal()
+                                                                    : std::string(kNotAnArchive);
         return 1;
     }
     out_ << Format("%s opened\n", opened.c_str());

@@ -4,6 +4,7 @@
 // default cannot stand in either does the start end, and then with 1.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -129,6 +130,16 @@ TEST_F(StartSkinTest, AUserSkinThatCannotBeUsedGivesWayToTheDefaultAndStaysChose
         {"Narrow", WriteNarrowSkin, kSkinBmpErrorText},
         {"Bare", WriteSkinWithoutDescription, kSkinIniMissingText},
         {"Noise", WriteNoise, SkinUnpacker::kNotAnArchive},
+        // Not the package itself: never passed over in silence for another skin.
+        {"Folder",
+         [](const std::string& path) { std::filesystem::create_directories(path); },
+         "not a regular file"},
+        {"Fifo",
+         [](const std::string& path) {
+             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+         },
+         "not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
