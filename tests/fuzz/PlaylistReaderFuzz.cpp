@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<MediaEntry> writable;
     for (const MediaEntry& e : read) {
         if (!Holdable(e)) std::abort();
-        if (e.path.find_first_of("\r\n") != std::string::npos) continue;
+        // A line break goes into a file:// address, which only an absolute path has.
+        if (e.path.find_first_of("\r\n") != std::string::npos && e.path.front() != '/') continue;
         // A file keeps six decimals, and no start for an entry that was never probed.
         const bool rounded = playlistformat::FormatSeconds(e.end) == "0.000000";
         writable.push_back({e.path, e.end == -1.0 ? 0.0 : e.begin, rounded ? -1.0 : e.end});
