@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -538,6 +540,40 @@ TEST(DialogPageDriver, ShowsEachPageModallyAndReadsItsResultFromTheState) {
     EXPECT_EQ(driver.RunProgress(state, {}), ProgressOutcome::Failed);
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(state.jobFailed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The same control drawn once enabled and once disabled: the look must tell them apart.
+TEST(DialogLook, ADisabledControlIsDrawnDifferentlyFromAnEnabledOne) {
+    struct Case {
+        WizardPageId page;
+        int id;
+    };
+    const Case cases[] = {
+        {WizardPageId::ExtractVideo, kButtonForward},  // "Next ->" before a name is given
+        {WizardPageId::ExtractImage, kButtonForward},  // "Extract"
+        {WizardPageId::Mix, 213},                      // MP3 under "Mix video"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        WizardState state = FirstStepState();
+        FakePicker picker;
+        CFirstStepPage page(state, c.page, picker);
+        page.show();
+        auto* control = page.findChild<QAbstractButton*>(ControlName(c.id));
+        ASSERT_TRUE(control);
+        control->setEnabled(true);
+        const QImage enabled = control->grab().toImage();
+        control->setEnabled(false);
+        const QImage disabled = control->grab().toImage();
+        ASSERT_EQ(enabled.size(), disabled.size());
+        EXPECT_NE(enabled, disabled);
+        EXPECT_NE(control->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                  control->palette().color(QPalette::Active, QPalette::ButtonText));
+    }
 }
 
 }  // namespace
