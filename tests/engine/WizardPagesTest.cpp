@@ -505,6 +505,21 @@ TEST(CodecPages, AudioFormatsAndMp3DefaultsFollowTheSource) {
     const std::vector<AudioFormat> ima = ListAudioFormats("adpcmenc");
     EXPECT_EQ(ima.size(), 18u);
     for (const AudioFormat& format : ima) EXPECT_LE(format.channels, 2);
+    // The label gives what the WAV file holds: a 1,024-byte block carries 2,041 mono samples
+    // (1,017 a channel in stereo), not 16 bits a sample.
+    auto text = [&](int32_t rate, int32_t channels) {
+        for (const AudioFormat& format : ima)
+            if (format.sampleRate == rate && format.channels == channels)
+                return AudioFormatText(format);
+        return std::string("not listed");
+    };
+    EXPECT_EQ(text(44100, 1), "Mono - 44 kHz - 177 kbps");
+    EXPECT_EQ(text(44100, 2), "Stereo - 44 kHz - 355 kbps");
+    EXPECT_EQ(text(8000, 1), "Mono - 8 kHz - 32 kbps");
+    const std::vector<AudioFormat> mulaw = ListAudioFormats("mulawenc");
+    ASSERT_FALSE(mulaw.empty());
+    EXPECT_EQ(AudioFormatKbps(mulaw.front()),
+              mulaw.front().sampleRate * mulaw.front().channels * 8 / 1000);
     EXPECT_TRUE(ListAudioFormats("no-such-encoder").empty());
 }
 
