@@ -1,7 +1,5 @@
 #include "platform/ui/EncoderPropertyDialog.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/media/EncoderProperties.h"
 #include "platform/ui/OwnerWindow.h"

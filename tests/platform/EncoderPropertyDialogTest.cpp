@@ -7,13 +7,13 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QLineEdit>
 
 #include "platform/media/EncoderProperties.h"
-#include "platform/ui/EncoderPropertyDialog.h"
 #include "platform/media/GstInit.h"
+#include "platform/ui/EncoderPropertyDialog.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ TEST(EncoderPropertyDialog, RowsShowTheNickAndBlurbAndTheWindowFitsThem) {
         ASSERT_TRUE(form);
         auto* title = qobject_cast<QLabel*>(form->labelForField(editor));
         ASSERT_TRUE(title);
-        EXPECT_EQ(title->text().toStdString(), g_param_spec_get_nick(const_cast<GParamSpec*>(spec)));
+        EXPECT_EQ(title->text().toStdString(),
+                  g_param_spec_get_nick(const_cast<GParamSpec*>(spec)));
         EXPECT_NE(title->text().toStdString(), name) << "the nick, not the internal name";
         auto* blurb = dialog.findChild<QLabel*>(QString(name) + ".blurb");
         ASSERT_TRUE(blurb);
