@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <tuple>
 
 #include "common/FindNoCase.h"
@@ -24,6 +25,31 @@ media::CapsRef SinkTemplateCaps(GstElementFactory* factory) {
             gst_caps_merge(gst_caps_ref(merged.get()), gst_static_caps_get(&templ->static_caps)));
     }
     return merged;
+}
+
+// The bytes per second the encoder's output takes in a WAV file (its header's average);
+// 0 when it is not a block or sample format known here (taken as 16-bit PCM).
+int32_t WrittenBytesPerSecond(GstElementFactory* factory, int blockAlign, int32_t rate,
+                              int32_t channels) {
+    for (const GList* item = gst_element_factory_get_static_pad_templates(factory); item;
+         item = item->next) {
+        auto* templ = static_cast<GstStaticPadTemplate*>(item->data);
+        if (templ->direction != GST_PAD_SRC) continue;
+        media::CapsRef caps(gst_static_caps_get(&templ->static_caps));
+        if (gst_caps_is_any(caps.get()) || gst_caps_is_empty(caps.get())) continue;
+        const GstStructure* s = gst_caps_get_structure(caps.get(), 0);
+        const std::string name = gst_structure_get_name(s);
+        if (name == "audio/x-alaw" || name == "audio/x-mulaw") return rate * channels;
+        const char* layout = gst_structure_get_string(s, "layout");
+        if (name == "audio/x-adpcm" && layout && std::string(layout) == "dvi" &&
+            blockAlign > 4 * channels) {
+            // Each channel's block opens with a 4-byte header holding one sample.
+            const int64_t samplesPerBlock = (blockAlign - 4 * channels) * 2 / channels + 1;
+            return static_cast<int32_t>(int64_t{rate} * blockAlign / samplesPerBlock);
+        }
+        return 0;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -95,19 +121,29 @@ std::vector<AudioFormat> ListAudioFormats(const std::string& factoryName) {
     GstElementFactory* factory = gst_element_factory_find(factoryName.c_str());
     if (!factory) return formats;
     media::CapsRef accepted = SinkTemplateCaps(factory);
-    gst_object_unref(factory);
+    // A block-coded encoder's block size sets how much of each block is header.
+    int blockAlign = 0;
+    if (GstElement* element = gst_element_factory_create(factory, nullptr)) {
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "blockalign"))
+            g_object_get(element, "blockalign", &blockAlign, nullptr);
+        gst_object_unref(element);
+    }
     for (int32_t rate : kOfferedRates) {
         for (int32_t channels : {2, 1}) {
             media::CapsRef offered(gst_caps_new_simple("audio/x-raw", "rate", G_TYPE_INT, rate,
                                                        "channels", G_TYPE_INT, channels, nullptr));
             if (gst_caps_can_intersect(offered.get(), accepted.get()))
-                formats.push_back({rate, channels});
+                formats.push_back(
+                    {rate, channels, WrittenBytesPerSecond(factory, blockAlign, rate, channels)});
         }
     }
+    gst_object_unref(factory);
     return formats;
 }
 
 int32_t AudioFormatKbps(const AudioFormat& format) {
+    if (format.bytesPerSecond > 0)
+        return static_cast<int32_t>(int64_t{format.bytesPerSecond} * 8 / 1000);
     return static_cast<int32_t>(int64_t{format.sampleRate} * format.channels * 16 / 1000);
 }
 

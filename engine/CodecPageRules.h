@@ -44,7 +44,8 @@ int32_t EncoderSide(const CodecEntry* entry, int32_t side);
 // The PCM formats (rate, channels) the audio encoder made by the factory takes, from 48 kHz
 // down, stereo before mono; empty when there is no such factory.
 std::vector<AudioFormat> ListAudioFormats(const std::string& factoryName);
-int32_t AudioFormatKbps(const AudioFormat& format);  // 16-bit PCM
+// What the file gets: the encoder's written bytes per second, else 16-bit PCM's.
+int32_t AudioFormatKbps(const AudioFormat& format);
 // "Stereo - 44 kHz - 1411 kbps"
 std::string AudioFormatText(const AudioFormat& format);
 // The listed format nearest the source rate; of those, one with the source's channel count

@@ -1,7 +1,7 @@
 #pragma once
 
 // korc's pages and progress dialog share one look: black text on 0xF7EFEF, edits included,
-// painted with one brush.
+// painted with one brush; disabled controls keep the style's disabled text.
 
 #include <QBrush>
 #include <QString>

@@ -34,7 +34,7 @@ CProgressDialog::CProgressDialog(WizardState& state, const ProgressGraph& graph,
     auto text = [this](int id, const char* shown, int x, int y, int width) {
         return Place(this, units_, new QLabel(shown), id, x, y, width, 10);
     };
-    text(0, "Please wait while the file is being created...", 8, 8, 264);
+    text(kHeadingText, kWorkingHeading, 8, 8, 264);
     QLabel* notice = text(0,
                           "File creation can take time depending on the duration, output format, "
                           "video and audio codec or mode and dimension you have selected.",
@@ -86,6 +86,11 @@ void CProgressDialog::Ended(ProgressOutcome outcome) {
     auto* button = findChild<QPushButton*>(ControlName(kButtonForward));
     button->setText(kDoneText);
     button->setEnabled(true);
+    // The first line no longer asks to wait once nothing more will be written.
+    const char* heading = outcome == ProgressOutcome::Finished  ? kFinishedHeading
+                          : outcome == ProgressOutcome::Stopped ? kStoppedHeading
+                                                                : kFailedHeading;
+    findChild<QLabel*>(ControlName(kHeadingText))->setText(heading);
     if (outcome == ProgressOutcome::Stopped && pressed_ != 0) {
         done(pressed_);
         return;

@@ -14,8 +14,13 @@ inline constexpr int kProgressBar = 238;
 inline constexpr int kDestinationText = 240;
 inline constexpr int kSavedText = 241;
 inline constexpr int kPercentText = 242;
+inline constexpr int kHeadingText = 243;  // the first line: what the dialog is doing
 inline constexpr char kProgressTitle[] = "Kalvor Wizard - Media Processing";
 inline constexpr char kDoneText[] = "Done";
+inline constexpr char kWorkingHeading[] = "Please wait while the file is being created...";
+inline constexpr char kFinishedHeading[] = "The file has been created.";
+inline constexpr char kStoppedHeading[] = "The file was stopped; what was written is kept.";
+inline constexpr char kFailedHeading[] = "The file could not be created.";
 
 class CProgressDialog : public QDialog {
 public:

@@ -20,6 +20,7 @@ struct InputFragment {
 struct AudioFormat {
     int32_t sampleRate = 0;
     int32_t channels = 0;
+    int32_t bytesPerSecond = 0;  // what the encoder writes; 0: 16-bit PCM
 };
 
 struct WizardState {

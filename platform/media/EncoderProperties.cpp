@@ -34,6 +34,8 @@ std::vector<EncoderProperty> EditableProperties(GObject* encoder) {
         if (!IsEditableProperty(spec)) continue;
         EncoderProperty property;
         property.name = spec->name;
+        const char* nick = g_param_spec_get_nick(spec);
+        property.nick = nick && *nick ? nick : spec->name;
         const char* blurb = g_param_spec_get_blurb(spec);
         property.blurb = blurb ? blurb : "";
         if (G_IS_PARAM_SPEC_BOOLEAN(spec)) {

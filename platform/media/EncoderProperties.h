@@ -12,6 +12,7 @@
 struct EncoderProperty {
     enum class Kind { Boolean, Enumeration, Text };
     std::string name;
+    std::string nick;  // the short title the element gives; the name when it gives none
     std::string blurb;
     Kind kind = Kind::Text;
     std::vector<std::string> choices;  // the nicks of an enumeration

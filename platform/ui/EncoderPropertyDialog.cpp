@@ -4,9 +4,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/media/EncoderProperties.h"
 #include "platform/ui/OwnerWindow.h"
@@ -21,6 +25,9 @@ CEncoderPropertyDialog::CEncoderPropertyDialog(GstElement* encoder, QWidget* par
 
     auto* form = new QWidget;
     auto* layout = new QFormLayout(form);
+    layout->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    // A description wraps at about sixty characters, so the window does not grow with it.
+    const int blurbWidth = fontMetrics().averageCharWidth() * 60;
     for (const EncoderProperty& property : EditableProperties(object)) {
         Row row{property.name, nullptr, {}, {}};
         if (property.kind == EncoderProperty::Kind::Boolean) {
@@ -43,13 +50,34 @@ CEncoderPropertyDialog::CEncoderPropertyDialog(GstElement* encoder, QWidget* par
             row.show = [edit](const std::string& text) { edit->setText(QString::fromStdString(text)); };
         }
         row.show(PropertyText(object, property.name));
-        row.editor->setToolTip(QString::fromStdString(property.blurb));
-        layout->addRow(QString::fromStdString(property.name), row.editor);
+        // The element's own title and description; the name stays for those who know it.
+        row.editor->setToolTip(QString::fromStdString(property.name));
+        layout->addRow(QString::fromStdString(property.nick), row.editor);
+        if (!property.blurb.empty() && property.blurb != property.nick) {
+            auto* blurb = new QLabel(QString::fromStdString(property.blurb));
+            blurb->setObjectName(QString::fromStdString(property.name + ".blurb"));
+            blurb->setWordWrap(true);
+            blurb->setFixedWidth(blurbWidth);
+            blurb->setForegroundRole(QPalette::PlaceholderText);
+            layout->addRow(QString(), blurb);
+        }
         rows_.push_back(std::move(row));
     }
     auto* scroll = new QScrollArea;
     scroll->setWidget(form);
     scroll->setWidgetResizable(true);
+    // Only the rows scroll, and only when they do not fit the screen: the area is as wide
+    // as the rows, as high as they are up to two thirds of the screen.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    const QSize rows = form->sizeHint();
+    const QScreen* screen = parent ? parent->screen() : this->screen();
+    const int highest = screen ? screen->availableGeometry().height() * 2 / 3 : 600;
+    const bool scrolls = rows.height() > highest;
+    scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumSize(
+        rows.width() + (scrolls ? scroll->verticalScrollBar()->sizeHint().width() : 0),
+        std::min(rows.height(), highest));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CEncoderPropertyDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CEncoderPropertyDialog::reject);

@@ -97,6 +97,7 @@ TEST_F(ProgressDialogTest, ARunReachesDoneAndClosesItself) {
     EXPECT_EQ(Text(&dialog, kButtonForward), "Cancel");
     EXPECT_EQ(Text(&dialog, kDestinationText), output);
     EXPECT_EQ(Text(&dialog, kSavedText), "Saved: 0 of 2 seconds");
+    EXPECT_EQ(Text(&dialog, kHeadingText), kWorkingHeading);
     EXPECT_EQ(state_.accepted, 1) << "running";
 
     std::set<std::string> percents;
@@ -111,6 +112,7 @@ TEST_F(ProgressDialogTest, ARunReachesDoneAndClosesItself) {
     EXPECT_EQ(Text(&dialog, kPercentText), "100% complete");
     EXPECT_EQ(Text(&dialog, kSavedText), "Saved: 2 of 2 seconds");
     EXPECT_EQ(Text(&dialog, kButtonForward), "Done");
+    EXPECT_EQ(Text(&dialog, kHeadingText), kFinishedHeading) << "no longer asks to wait";
     EXPECT_EQ(dialog.findChild<QProgressBar*>(ControlName(kProgressBar))->value(), 2);
     EXPECT_EQ(state_.accepted, 0);
     EXPECT_EQ(state_.jobFailed, 0);
@@ -143,6 +145,7 @@ TEST_F(ProgressDialogTest, AnOutputThatCannotBeWrittenIsOneErrorBoxAndAFailure) 
         EXPECT_EQ(state_.jobFailed, 1);
         EXPECT_EQ(state_.accepted, 0);
         EXPECT_NE(Text(&dialog, kPercentText), "100% complete");
+        EXPECT_EQ(Text(&dialog, kHeadingText), kFailedHeading);
         EXPECT_TRUE(dialog.isVisible()) << "the user closes it";
         dialog.findChild<QPushButton*>(ControlName(kButtonForward))->click();
         EXPECT_FALSE(dialog.isVisible());
@@ -295,6 +298,7 @@ TEST_F(ProgressDialogTest, AStopMidRunLeavesAFileThatProbesWithADuration) {
     ASSERT_TRUE(qttest::WaitUntil([&] { return !dialog.isVisible(); }));
 
     EXPECT_EQ(dialog.Run().Outcome(), ProgressOutcome::Stopped);
+    EXPECT_EQ(Text(&dialog, kHeadingText), kStoppedHeading);
     EXPECT_EQ(dialog.result(), kButtonForward);
     EXPECT_EQ(state_.accepted, 1) << "a stopped job is told from a finished one";
     EXPECT_EQ(state_.jobFailed, 0);

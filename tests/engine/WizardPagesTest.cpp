@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -503,6 +505,21 @@ TEST(CodecPages, AudioFormatsAndMp3DefaultsFollowTheSource) {
     const std::vector<AudioFormat> ima = ListAudioFormats("adpcmenc");
     EXPECT_EQ(ima.size(), 18u);
     for (const AudioFormat& format : ima) EXPECT_LE(format.channels, 2);
+    // The label gives what the WAV file holds: a 1,024-byte block carries 2,041 mono samples
+    // (1,017 a channel in stereo), not 16 bits a sample.
+    auto text = [&](int32_t rate, int32_t channels) {
+        for (const AudioFormat& format : ima)
+            if (format.sampleRate == rate && format.channels == channels)
+                return AudioFormatText(format);
+        return std::string("not listed");
+    };
+    EXPECT_EQ(text(44100, 1), "Mono - 44 kHz - 177 kbps");
+    EXPECT_EQ(text(44100, 2), "Stereo - 44 kHz - 355 kbps");
+    EXPECT_EQ(text(8000, 1), "Mono - 8 kHz - 32 kbps");
+    const std::vector<AudioFormat> mulaw = ListAudioFormats("mulawenc");
+    ASSERT_FALSE(mulaw.empty());
+    EXPECT_EQ(AudioFormatKbps(mulaw.front()),
+              mulaw.front().sampleRate * mulaw.front().channels * 8 / 1000);
     EXPECT_TRUE(ListAudioFormats("no-such-encoder").empty());
 }
 
@@ -538,6 +555,40 @@ TEST(DialogPageDriver, ShowsEachPageModallyAndReadsItsResultFromTheState) {
     EXPECT_EQ(driver.RunProgress(state, {}), ProgressOutcome::Failed);
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(state.jobFailed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The same control drawn once enabled and once disabled: the look must tell them apart.
+TEST(DialogLook, ADisabledControlIsDrawnDifferentlyFromAnEnabledOne) {
+    struct Case {
+        WizardPageId page;
+        int id;
+    };
+    const Case cases[] = {
+        {WizardPageId::ExtractVideo, kButtonForward},  // "Next ->" before a name is given
+        {WizardPageId::ExtractImage, kButtonForward},  // "Extract"
+        {WizardPageId::Mix, 213},                      // MP3 under "Mix video"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        WizardState state = FirstStepState();
+        FakePicker picker;
+        CFirstStepPage page(state, c.page, picker);
+        page.show();
+        auto* control = page.findChild<QAbstractButton*>(ControlName(c.id));
+        ASSERT_TRUE(control);
+        control->setEnabled(true);
+        const QImage enabled = control->grab().toImage();
+        control->setEnabled(false);
+        const QImage disabled = control->grab().toImage();
+        ASSERT_EQ(enabled.size(), disabled.size());
+        EXPECT_NE(enabled, disabled);
+        EXPECT_NE(control->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                  control->palette().color(QPalette::Active, QPalette::ButtonText));
+    }
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "platform/media/EncoderProperties.h"
-#include "platform/ui/EncoderPropertyDialog.h"
 #include "platform/media/GstInit.h"
+#include "platform/ui/EncoderPropertyDialog.h"
 
 namespace {
 
@@ -37,6 +41,40 @@ TEST(EncoderPropertyDialog, OkWritesTheEditsAndRefusesWhatThePropertyRefuses) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(PropertyText(G_OBJECT(encoder.get()), "quality"), "30");
     EXPECT_EQ(PropertyText(G_OBJECT(encoder.get()), "idct-method"), "float");
+}
+
+// Each row is titled by the property's nick and described by its blurb, as the element's
+// GParamSpec gives them; a window that holds every row shows no scroll bar.
+TEST(EncoderPropertyDialog, RowsShowTheNickAndBlurbAndTheWindowFitsThem) {
+    media::InitGStreamer();
+    media::ElementRef encoder(gst_element_factory_make("jpegenc", nullptr));
+    CEncoderPropertyDialog dialog(encoder.get());
+    dialog.show();
+    for (const char* name : {"quality", "idct-method", "snapshot"}) {
+        SCOPED_TRACE(name);
+        const GParamSpec* spec =
+            g_object_class_find_property(G_OBJECT_GET_CLASS(encoder.get()), name);
+        ASSERT_TRUE(spec);
+        QWidget* editor = dialog.Editor(name);
+        ASSERT_TRUE(editor);
+        auto* form = qobject_cast<QFormLayout*>(editor->parentWidget()->layout());
+        ASSERT_TRUE(form);
+        auto* title = qobject_cast<QLabel*>(form->labelForField(editor));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text().toStdString(),
+                  g_param_spec_get_nick(const_cast<GParamSpec*>(spec)));
+        EXPECT_NE(title->text().toStdString(), name) << "the nick, not the internal name";
+        auto* blurb = dialog.findChild<QLabel*>(QString(name) + ".blurb");
+        ASSERT_TRUE(blurb);
+        EXPECT_EQ(blurb->text().toStdString(),
+                  g_param_spec_get_blurb(const_cast<GParamSpec*>(spec)));
+    }
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "a few rows need no scrolling";
+    EXPECT_GE(scroll->viewport()->width(), scroll->widget()->sizeHint().width());
+    EXPECT_GE(scroll->viewport()->height(), scroll->widget()->sizeHint().height());
 }
 
 }  // namespace
