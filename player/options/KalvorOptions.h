@@ -98,6 +98,10 @@ protected:
 private:
     void OnInitDialog();
     void ColorTabs();
+    // Writes a slot's key text and widens the key column to the longest text, leaving the
+    // action names at least a quarter of the list.
+    void SetKeyText(int slot, const std::string& text);
+    void FitKeyColumn();
     bool CaptureKey(QKeyEvent* event);
     void LoadSkinsList();
     void LoadDevices();
