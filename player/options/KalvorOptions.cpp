@@ -485,11 +485,18 @@ void CKalvorOptions::FitKeyColumn() {
     const QFontMetrics metrics(keys->font());
     // Cell text sits inside the style's margins on both sides.
     const int margin = 2 * (keys->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, keys) + 1) + 4;
-    int longest = 0;
-    for (int slot = 0; slot < keys->rowCount(); ++slot)
-        longest = std::max(longest, metrics.horizontalAdvance(keys->item(slot, 1)->text()) + margin);
+    int longestKey = 0;
+    int longestAction = 0;
+    for (int slot = 0; slot < keys->rowCount(); ++slot) {
+        longestKey = std::max(longestKey, metrics.horizontalAdvance(keys->item(slot, 1)->text()));
+        longestAction =
+            std::max(longestAction, metrics.horizontalAdvance(keys->item(slot, 0)->text()));
+    }
+    // The action names stay whole; the key column takes what they leave, up to its longest
+    // text, and never less than half.
     const int room = keys->width() - 20;
-    const int keyColumn = std::clamp(longest, room / 2, std::max(room / 2, room - room / 4));
+    const int keyColumn =
+        std::max(room / 2, std::min(longestKey + margin, room - (longestAction + margin)));
     keys->setColumnWidth(1, keyColumn);
     keys->setColumnWidth(0, room - keyColumn);
 }

@@ -98,8 +98,8 @@ protected:
 private:
     void OnInitDialog();
     void ColorTabs();
-    // Writes a slot's key text and widens the key column to the longest text, leaving the
-    // action names at least a quarter of the list.
+    // Writes a slot's key text and widens the key column towards the longest text as far
+    // as the action names leave room; the cell's tooltip holds the whole text.
     void SetKeyText(int slot, const std::string& text);
     void FitKeyColumn();
     bool CaptureKey(QKeyEvent* event);

@@ -169,8 +169,8 @@ TEST_F(KalvorOptionsTest, TheInstalledMediaKeysAreNamedInTheKeyColumn) {
     EXPECT_EQ(std::memcmp(host_.settings.hotKeys, installed.hotKeys, sizeof installed.hotKeys), 0);
 }
 
-// A long combination stays readable: the key column widens to the longest key text (the
-// action names keep a quarter at least) and the cell's tooltip holds the whole text, whether the
+// A long combination stays readable: the key column widens to the longest key text as far
+// as the action names leave room, and the cell's tooltip holds the whole text, whether the
 // key was loaded or just pressed, at the default font and at a larger one.
 TEST_F(KalvorOptionsTest, LongKeyCombinationsAreShownWhole) {
     const struct {
@@ -196,14 +196,20 @@ TEST_F(KalvorOptionsTest, LongKeyCombinationsAreShownWhole) {
                                   : "Shift + Ctrl + Alt + Win + Media Previous");
         EXPECT_EQ(keys->item(row, 1)->toolTip(), text);
         const QFontMetrics metrics(keys->font());
-        // Widened until the text fits, or until the action names keep just a quarter.
+        int longestAction = 0;
+        for (int r = 0; r < keys->rowCount(); ++r)
+            longestAction =
+                std::max(longestAction, metrics.horizontalAdvance(keys->item(r, 0)->text()));
+        // Widened until the text fits or until the action names would be cut; never
+        // narrower than half, and never wider than the list.
         const int room = keys->width() - 20;
-        EXPECT_GE(keys->columnWidth(1),
-                  std::min(metrics.horizontalAdvance(text) + 4, room - room / 4));
+        EXPECT_GE(keys->columnWidth(0) + keys->columnWidth(1), room);
+        if (metrics.horizontalAdvance(text) + longestAction + 40 < room) {
+            EXPECT_GT(keys->columnWidth(1), metrics.horizontalAdvance(text));
+        }
+        EXPECT_GE(keys->columnWidth(1), room / 2);
         EXPECT_LE(keys->columnWidth(0) + keys->columnWidth(1), keys->viewport()->width());
-        EXPECT_GT(keys->columnWidth(0), 0);
-        // The action column's longest name is not what pays: it keeps a quarter at least.
-        EXPECT_GE(keys->columnWidth(0) * 4, keys->width() - 20 - 4);
+        EXPECT_GE(keys->columnWidth(0), std::min(longestAction, room / 2));
         dialog_->OnCancel();
     }
 }
