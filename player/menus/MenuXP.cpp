@@ -125,6 +125,15 @@ bool CMenuXP::RemoveItem(int32_t id) {
     return true;
 }
 
+bool CMenuXP::RemoveTrailingSeparator() {
+    if (entries_.empty() || !entries_.back().item->separator) return false;
+    Entry entry = std::move(entries_.back());
+    entries_.pop_back();
+    removeAction(entry.action);
+    delete entry.action;
+    return true;
+}
+
 void CMenuXP::RemoveAll() {
     while (!entries_.empty()) {
         Entry entry = std::move(entries_.back());
@@ -225,6 +234,7 @@ void CMenuXP::paintEvent(QPaintEvent* event) {
         state.disabled = !entry.action->isEnabled();
         state.checked = entry.checked;
         state.isDefault = defaultAction() == entry.action;
+        state.hasPopup = entry.popup != nullptr;
         DrawItem(p, *entry.item, r, state);
     }
 }
@@ -253,6 +263,23 @@ void CMenuXP::DrawItem(QPainter& p, const CMenuXPItem& item, const QRect& rect, 
                              QPoint(rect.right() - item.size, rect.bottom()));
         DrawText(p, textRect, item.text, state);
     }
+    if (state.hasPopup) DrawSubMenuArrow(p, rect, state);
+}
+
+void CMenuXP::DrawSubMenuArrow(QPainter& p, const QRect& rect, ItemState state) {
+    // A small right-pointing triangle in the entry's text colour, in the right margin
+    // that the label leaves free.
+    const int half = std::max(3, rect.height() / 5);
+    const int tipX = rect.right() - CMenuXPItem::kDefaultSize / 2 + half / 2;
+    const int midY = rect.top() + rect.height() / 2;
+    const QPoint points[] = {{tipX - half, midY - half}, {tipX, midY}, {tipX - half, midY + half}};
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor colour = state.disabled ? disabledText_ : state.selected ? selectedText_ : text_;
+    p.setPen(colour);
+    p.setBrush(colour);
+    p.drawPolygon(points, 3);
+    p.restore();
 }
 
 void CMenuXP::DrawBackground(QPainter& p, const QRect& rect, bool selected) {
@@ -318,7 +345,10 @@ void CMenuXP::DrawSideBar(QPainter& p, const QRect& bar, const std::string& titl
     font.setStyleStrategy(QFont::PreferAntialias);
     p.save();
     p.setFont(font);
-    p.setPen(colorref::ToQColor(kSideBarTitle));
+    // The light title reads on the default dark bar; on a light bar it turns dark.
+    const auto luma = [](const QColor& c) { return 299 * c.red() + 587 * c.green() + 114 * c.blue(); };
+    const bool lightBar = luma(sideBarStart_) + luma(sideBarEnd_) > 2 * 128 * 1000;
+    p.setPen(lightBar ? QColor(Qt::black) : colorref::ToQColor(kSideBarTitle));
     // Running upward from the bottom, its top edge to the left.
     p.translate(rect.left() + 2, rect.bottom() + 1 - 4);
     p.rotate(-90);

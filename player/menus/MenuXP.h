@@ -45,6 +45,8 @@ public:
     void AppendSideBar(std::unique_ptr<CMenuXPSideBar> item);
     QAction* AppendItem(uint32_t flags, std::unique_ptr<CMenuXPText> item);
     void AppendSeparator();
+    // Removes the last entry when it is a separator; false otherwise.
+    bool RemoveTrailingSeparator();
     // The sub-menu becomes this menu's; the returned pointer stays valid until it is removed.
     CMenuXP* AppendPopup(uint32_t flags, std::unique_ptr<CMenuXP> subMenu,
                          std::unique_ptr<CMenuXPText> item);
@@ -85,6 +87,7 @@ protected:
         bool disabled = false;
         bool checked = false;
         bool isDefault = false;
+        bool hasPopup = false;  // a sub-menu's entry: drawn with its arrow
     };
 
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
@@ -97,6 +100,7 @@ protected:
     virtual void DrawSideBar(QPainter& p, const QRect& rect, const std::string& title);
     virtual void DrawText(QPainter& p, const QRect& rect, const std::string& text, ItemState state);
     virtual void DrawCheckMark(QPainter& p, const QRect& square);
+    virtual void DrawSubMenuArrow(QPainter& p, const QRect& rect, ItemState state);
     virtual void DrawMenuText(QPainter& p, const QRect& rect, const QString& text, const QColor& color);
 
 private:

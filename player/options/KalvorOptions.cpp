@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
 #include <cctype>
@@ -284,10 +285,8 @@ void CKalvorOptions::LoadControls() {
     LoadSkinsList();
 
     capture_.Load(s.hotKeys);
-    auto* keys = static_cast<QTableWidget*>(Control(kHotKeyList));
     for (int slot = 0; slot < kHotKeySlots; ++slot)
-        keys->item(slot, 1)->setText(
-            QString::fromStdString(hotkeys::LoadText(capture_.Code(slot))));
+        SetKeyText(slot, hotkeys::LoadText(capture_.Code(slot)));
 
     static_cast<QLineEdit*>(Control(kSeekStep))->setText(QString::number(s.seekStepSeconds));
     static_cast<QCheckBox*>(Control(kShowTips))->setChecked(s.showTips == 1);
@@ -468,8 +467,38 @@ bool CKalvorOptions::CaptureKey(QKeyEvent* event) {
     const CapturedKey key = CaptureKeyOf(*event);
     std::string text;
     if (!capture_.Capture(slot, key.vk, key.modifiers, text)) return false;
-    keys->item(slot, 1)->setText(QString::fromStdString(text));
+    SetKeyText(slot, text);
     return true;
+}
+
+void CKalvorOptions::SetKeyText(int slot, const std::string& text) {
+    auto* keys = static_cast<QTableWidget*>(Control(kHotKeyList));
+    QTableWidgetItem* item = keys->item(slot, 1);
+    item->setText(QString::fromStdString(text));
+    // The tooltip carries the whole combination wherever the column still cuts it.
+    item->setToolTip(item->text());
+    FitKeyColumn();
+}
+
+void CKalvorOptions::FitKeyColumn() {
+    auto* keys = static_cast<QTableWidget*>(Control(kHotKeyList));
+    const QFontMetrics metrics(keys->font());
+    // Cell text sits inside the style's margins on both sides.
+    const int margin = 2 * (keys->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, keys) + 1) + 4;
+    int longestKey = 0;
+    int longestAction = 0;
+    for (int slot = 0; slot < keys->rowCount(); ++slot) {
+        longestKey = std::max(longestKey, metrics.horizontalAdvance(keys->item(slot, 1)->text()));
+        longestAction =
+            std::max(longestAction, metrics.horizontalAdvance(keys->item(slot, 0)->text()));
+    }
+    // The action names stay whole; the key column takes what they leave, up to its longest
+    // text, and never less than half.
+    const int room = keys->width() - 20;
+    const int keyColumn =
+        std::max(room / 2, std::min(longestKey + margin, room - (longestAction + margin)));
+    keys->setColumnWidth(1, keyColumn);
+    keys->setColumnWidth(0, room - keyColumn);
 }
 
 bool CKalvorOptions::eventFilter(QObject* watched, QEvent* event) {

@@ -98,6 +98,10 @@ protected:
 private:
     void OnInitDialog();
     void ColorTabs();
+    // Writes a slot's key text and widens the key column towards the longest text as far
+    // as the action names leave room; the cell's tooltip holds the whole text.
+    void SetKeyText(int slot, const std::string& text);
+    void FitKeyColumn();
     bool CaptureKey(QKeyEvent* event);
     void LoadSkinsList();
     void LoadDevices();

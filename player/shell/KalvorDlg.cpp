@@ -859,9 +859,13 @@ void CKalvorDlg::contextMenuEvent(QContextMenuEvent* event) {
     CVideoContextMenu* videoMenu = m_video ? m_video->ContextMenu() : nullptr;
     std::unique_ptr<CMenuXP> own;
     CMenuXP& menu = videoMenu ? videoMenu->Menu() : *(own = std::make_unique<CMenuXP>(this));
+    // Set apart from the video window's own last entry ("Exit").
+    const bool separated = menu.ItemCount() > 0;
+    if (separated) menu.AppendSeparator();
     menu.AppendItem(kMenuEnabled, std::make_unique<CMenuXPText>(kAboutEntry, kAboutCaption));
     const int32_t chosen = menu.TrackPopupMenu(event->globalPos());
     menu.RemoveItem(kAboutEntry);
+    if (separated) menu.RemoveTrailingSeparator();
     if (chosen == kAboutEntry) ShowAbout();
 }
 

@@ -69,11 +69,45 @@ void MainSurface::SetDisplayedPosition(double seconds) {
 
 void MainSurface::UpdateTimeText() { SetText(kTimeText, FormatTime(displayedPosition_)); }
 
-QRect MainSurface::RepeatTextArea() const {
-    if (!skin_) return {};
-    const QFontMetrics metrics(skin_->Font(kRepeatText));
-    const QSize size = metrics.size(Qt::TextSingleLine, QString::fromStdString(texts_[kRepeatText]));
-    return QRect(skin_->TextPlace(kRepeatText), size);
+QRect MainSurface::RepeatTextArea() const { return TextArea(kRepeatText); }
+
+int MainSurface::TextRoom(int n, int height) const {
+    const QPoint at = skin_->TextPlace(n);
+    int right = skin_->Width();
+    const auto block = [&](const QRect& r) {
+        if (r.isEmpty() || r.left() <= at.x()) return;
+        if (r.bottom() < at.y() || r.top() >= at.y() + height) return;
+        right = std::min(right, r.left());
+    };
+    for (const SkinButton& button : skin_->Buttons()) block(button.Rect());
+    block(skin_->SeekRect());
+    if (IsKnob()) block(KnobRect());
+    return std::max(0, right - at.x() - 1);
+}
+
+QFont MainSurface::FittedFont(int n) const {
+    QFont font = skin_->Font(n);
+    const QString text = QString::fromStdString(texts_[n]);
+    // Desktop font settings can make a skin's text wider than the panel drawn for it.
+    constexpr int kSmallest = 6;
+    for (int pixels = font.pixelSize(); pixels > kSmallest; --pixels) {
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(text) <= TextRoom(n, metrics.height())) break;
+        font.setPixelSize(pixels - 1);
+    }
+    return font;
+}
+
+QString MainSurface::FittedText(int n) const {
+    const QFontMetrics metrics(FittedFont(n));
+    return metrics.elidedText(QString::fromStdString(texts_[n]), Qt::ElideRight,
+                              TextRoom(n, metrics.height()));
+}
+
+QRect MainSurface::TextArea(int n) const {
+    if (!skin_ || n < 0 || n >= kTexts) return {};
+    const QFontMetrics metrics(FittedFont(n));
+    return QRect(skin_->TextPlace(n), metrics.size(Qt::TextSingleLine, FittedText(n)));
 }
 
 bool MainSurface::Inside(const QRect& rect, int px, int py) const {
@@ -358,10 +392,11 @@ void MainSurface::RenderSeekBar(QPainter& p) {
 void MainSurface::RenderTexts(QPainter& p) {
     p.setPen(colorref::ToQColor(skin_->TextColor()));
     for (int n = 0; n < kTexts; ++n) {
-        p.setFont(skin_->Font(n));
+        const QFont font = FittedFont(n);
+        p.setFont(font);
         const QPoint at = skin_->TextPlace(n);
-        p.drawText(QRect(at, QSize(image_.width() + 1, image_.height() + 1)),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                   QString::fromStdString(texts_[n]));
+        const int height = QFontMetrics(font).height();
+        p.drawText(QRect(at, QSize(TextRoom(n, height), height)),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FittedText(n));
     }
 }

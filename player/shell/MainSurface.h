@@ -5,6 +5,7 @@
 // backing image, and turns mouse input into button commands, seeks and volume changes.
 // All coordinates are client pixels; "inside" a rectangle is strict unless said.
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 
@@ -51,6 +52,12 @@ public:
     static const char* RepeatText(int32_t repeatMode);
     // Where text 6 lies as last drawn: a click there cycles the repeat mode.
     QRect RepeatTextArea() const;
+    // Where text n is drawn: from its place to the nearest control on its right (or the
+    // skin's edge), its font shrunk to fit that room and the text elided when even the
+    // smallest size does not.
+    QRect TextArea(int n) const;
+    QFont FittedFont(int n) const;
+    QString FittedText(int n) const;
 
     // Mouse input; leftHeld is the button's state during the move. OnLButtonDown returns
     // true when the press starts dragging the window.
@@ -91,6 +98,7 @@ private:
     void RenderVolume(QPainter& p);
     void RenderSeekBar(QPainter& p);
     void RenderTexts(QPainter& p);
+    int TextRoom(int n, int height) const;
 
     PlayerSettings& settings_;
     ISurfaceHost& host_;

@@ -202,3 +202,79 @@ TEST(MenuXPTest, RemovingEntriesKeepsTheRestAndTheirStates) {
 }
 
 }  // namespace
+
+namespace {
+
+// A popup with one plain entry and one sub-menu entry, shown and grabbed.
+struct ShownMenu {
+    CMenuXP menu;
+    QAction* plain = nullptr;
+    QAction* sub = nullptr;
+    QImage image;
+    ShownMenu(uint32_t barStart, uint32_t barEnd) {
+        menu.SetBackgroundColor(0xF7EFEF);
+        menu.SetSelectionColor(0xE7DED6);
+        menu.SetTextColor(0x000000);
+        menu.SetSelectedTextColor(0x000000);
+        menu.SetSideBarColors(barStart, barEnd);
+        menu.AppendSideBar(std::make_unique<CMenuXPSideBar>(20, "Kalvor"));
+        plain = menu.AppendItem(kMenuEnabled, Text(1, "Zoom"));
+        auto rate = std::make_unique<CMenuXP>();
+        rate->AppendItem(kMenuEnabled, Text(2, "Normal"));
+        menu.AppendPopup(kMenuEnabled, std::move(rate), Text(3, "Playback rate"));
+        sub = menu.actions().back();
+        menu.popup(QPoint(0, 0));
+        EXPECT_TRUE(qttest::WaitUntil([&] { return menu.isVisible(); }));
+        image = menu.grab().toImage();
+    }
+    ~ShownMenu() { menu.close(); }
+};
+
+}  // namespace
+
+// A sub-menu's entry carries an arrow in the right margin that a plain entry leaves empty.
+TEST(MenuXPTest, SubMenuEntriesShowAnArrow) {
+    ShownMenu shown(0xBDB5AD, 0xF7EFEF);
+    const QColor back = colorref::ToQColor(0xF7EFEF);
+    const QRect p = shown.menu.actionGeometry(shown.plain);
+    const QRect s = shown.menu.actionGeometry(shown.sub);
+    const int margin = CMenuXPItem::kDefaultSize;
+    EXPECT_EQ(Marked(shown.image, p.top(), p.bottom(), p.right() - margin, p.right(), back), 0);
+    EXPECT_GT(Marked(shown.image, s.top(), s.bottom(), s.right() - margin, s.right(), back), 2);
+}
+
+// The side-bar title stands out from its bar whether the bar is dark or light.
+TEST(MenuXPTest, SideBarTitleContrastsWithItsBar) {
+    const struct {
+        uint32_t start, end;
+    } bars[] = {{0xC00000, 0x000000}, {0xBDB5AD, 0xF7EFEF}, {0xF0F0F0, 0xFFFFFF}};
+    for (const auto& bar : bars) {
+        SCOPED_TRACE(bar.start);
+        ShownMenu shown(bar.start, bar.end);
+        // The title's pixels are those furthest from the bar colour of their row.
+        int best = 0;
+        for (int y = 0; y < shown.image.height(); ++y) {
+            const QColor edge = shown.image.pixelColor(21, y);
+            for (int x = 2; x < 19; ++x) {
+                const QColor c = shown.image.pixelColor(x, y);
+                best = std::max(best, std::abs(qGray(c.rgb()) - qGray(edge.rgb())));
+            }
+        }
+        EXPECT_GT(best, 120);
+    }
+}
+
+// The separator set before an entry added for one showing goes again with it.
+TEST(MenuXPTest, ATrailingSeparatorIsRemovedOnlyWhenLast) {
+    CMenuXP menu;
+    menu.AppendItem(kMenuEnabled, Text(1, "Exit"));
+    EXPECT_FALSE(menu.RemoveTrailingSeparator());
+    menu.AppendSeparator();
+    menu.AppendItem(kMenuEnabled, Text(9, "About"));
+    EXPECT_EQ(Ids(menu), (std::vector<int>{1, -1, 9}));
+    EXPECT_FALSE(menu.RemoveTrailingSeparator());
+    EXPECT_TRUE(menu.RemoveItem(9));
+    EXPECT_TRUE(menu.RemoveTrailingSeparator());
+    EXPECT_EQ(Ids(menu), (std::vector<int>{1}));
+    EXPECT_EQ(menu.ItemCount(), 1);
+}

@@ -169,6 +169,51 @@ TEST_F(KalvorOptionsTest, TheInstalledMediaKeysAreNamedInTheKeyColumn) {
     EXPECT_EQ(std::memcmp(host_.settings.hotKeys, installed.hotKeys, sizeof installed.hotKeys), 0);
 }
 
+// A long combination stays readable: the key column widens to the longest key text as far
+// as the action names leave room, and the cell's tooltip holds the whole text, whether the
+// key was loaded or just pressed, at the default font and at a larger one.
+TEST_F(KalvorOptionsTest, LongKeyCombinationsAreShownWhole) {
+    const struct {
+        int pointSize;
+        bool pressed;
+    } cases[] = {{9, false}, {9, true}, {12, false}, {12, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointSize);
+        SCOPED_TRACE(c.pressed);
+        QFont font = dialog_->font();
+        font.setPointSize(c.pointSize);
+        dialog_->setFont(font);
+        // Shift + Ctrl + Alt + Win + Media Previous (0xB1) on row 3.
+        host_.settings.hotKeys[3] = 0x10000 | 0x20000 | 0x40000 | 0x80000 | 0xB1;
+        dialog_->LoadControls();
+        auto* keys = Get<QTableWidget>(CKalvorOptions::kHotKeyList);
+        if (c.pressed)
+            PressOnRow(6, Qt::Key_PageDown,
+                       Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const int row = c.pressed ? 6 : 3;
+        const QString text = keys->item(row, 1)->text();
+        ASSERT_EQ(text, c.pressed ? "Shift + Ctrl + Alt + PageDown"
+                                  : "Shift + Ctrl + Alt + Win + Media Previous");
+        EXPECT_EQ(keys->item(row, 1)->toolTip(), text);
+        const QFontMetrics metrics(keys->font());
+        int longestAction = 0;
+        for (int r = 0; r < keys->rowCount(); ++r)
+            longestAction =
+                std::max(longestAction, metrics.horizontalAdvance(keys->item(r, 0)->text()));
+        // Widened until the text fits or until the action names would be cut; never
+        // narrower than half, and never wider than the list.
+        const int room = keys->width() - 20;
+        EXPECT_GE(keys->columnWidth(0) + keys->columnWidth(1), room);
+        if (metrics.horizontalAdvance(text) + longestAction + 40 < room) {
+            EXPECT_GT(keys->columnWidth(1), metrics.horizontalAdvance(text));
+        }
+        EXPECT_GE(keys->columnWidth(1), room / 2);
+        EXPECT_LE(keys->columnWidth(0) + keys->columnWidth(1), keys->viewport()->width());
+        EXPECT_GE(keys->columnWidth(0), std::min(longestAction, room / 2));
+        dialog_->OnCancel();
+    }
+}
+
 TEST_F(KalvorOptionsTest, CancelKeepsTheHotKeysAndTheNextShowingReloadsThem) {
     const PlayerSettings before = host_.settings;
     dialog_->LoadControls();

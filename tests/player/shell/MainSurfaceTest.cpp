@@ -285,3 +285,46 @@ TEST_F(MainSurfaceTest, TheKnobKeepsItsStateImageAcrossRepaintsAndClicksCycleRep
 }
 
 }  // namespace
+
+// A text drawn at a font larger than its panel was made for stops short of the button on
+// its right: shrunk first, elided when even the smallest size is too wide, and the click
+// area of the repeat text is what was drawn.
+TEST_F(MainSurfaceTest, PanelTextsNeverRunOverTheButtonOnTheirRight) {
+    const struct {
+        int size;
+        int text;
+        const char* shown;
+    } cases[] = {{7, MainSurface::kRepeatText, "Repeat off"},
+                 {20, MainSurface::kRepeatText, "Repeat off"},
+                 {40, MainSurface::kRepeatText, "Repeat off"},
+                 {20, MainSurface::kRangeText, "00:00:00 - 00:00:00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string place = c.text == MainSurface::kRepeatText ? "Txt6 = 40, 12;\n"
+                                                                     : "Txt5 = 40, 12;\n";
+        const std::string face = c.text == MainSurface::kRepeatText ? "Txt6" : "Txt5";
+        LoadSmallSkin("FontClr = 00FF00;\n" + place + "[Fonts]\n" + face + " = DejaVu Sans, " +
+                      std::to_string(c.size) + " - B;\n");
+        surface_.SetText(c.text, c.shown);
+        const QImage image = surface_.Image();
+        const QRect button = skin_.Buttons().back().Rect();
+        ASSERT_EQ(button.left(), 100);
+        int onButton = 0, drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool green = image.pixelColor(x, y).green() > 160 &&
+                                   image.pixelColor(x, y).red() < 120;
+                if (!green) continue;
+                ++drawn;
+                if (x >= button.left()) ++onButton;
+            }
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(onButton, 0);
+        const QRect area = surface_.TextArea(c.text);
+        EXPECT_LT(area.right(), button.left());
+        EXPECT_EQ(area.topLeft(), QPoint(40, 12));
+        if (c.size == 7) {
+            EXPECT_EQ(surface_.FittedText(c.text).toStdString(), c.shown);
+        }
+    }
+}
