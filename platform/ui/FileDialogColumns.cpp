@@ -5,12 +5,24 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeView>
 #include <algorithm>
 
 namespace {
 
 constexpr char kFittedProperty[] = "kalvorColumnsFitted";
+
+// The dialog grows, within its screen, until every column shows: the name keeps its width.
+void ShowAllColumns(QTreeView& tree) {
+    QWidget* window = tree.window();
+    const int missing = tree.header()->length() - tree.viewport()->width();
+    if (missing <= 0 || !window) return;
+    const QScreen* screen = window->screen();
+    const int most = screen ? screen->availableGeometry().width() : window->width();
+    const int width = std::min(window->width() + missing, most);
+    if (width > window->width()) window->resize(width, window->height());
+}
 
 void Widen(QTreeView& tree) {
     QHeaderView* header = tree.header();
@@ -21,6 +33,7 @@ void Widen(QTreeView& tree) {
         const int need = std::max(header->sectionSizeHint(column), view.sizeHintForColumn(column));
         if (need > header->sectionSize(column)) header->resizeSection(column, need);
     }
+    ShowAllColumns(tree);
 }
 
 }  // namespace

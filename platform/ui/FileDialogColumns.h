@@ -1,8 +1,10 @@
 #pragma once
 
 // Qt's own file dialog opens its Size, Type and Date columns at fixed widths that leave
-// out the cell margins, so their texts are cut. Installed on the application, this widens
-// each of those columns to its widest text whenever a file dialog shows or lists a folder.
+// out the cell margins, so their texts are cut, and its Name column pushes them out of
+// view. Installed on the application, this widens each of those columns to its widest text
+// and the dialog, within its screen, until they show, whenever a file dialog shows or
+// lists a folder.
 
 #include <QObject>
 

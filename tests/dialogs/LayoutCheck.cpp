@@ -8,10 +8,13 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSizeGrip>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
@@ -234,7 +237,8 @@ bool Bare(const QWidget* w) {
 // Widgets that only hold controls: their children are checked as a group of their own.
 bool HoldsControls(const QWidget* w) {
     return Bare(w) || qobject_cast<const QGroupBox*>(w) ||
-           qobject_cast<const QDialogButtonBox*>(w) || qobject_cast<const QStackedWidget*>(w);
+           qobject_cast<const QDialogButtonBox*>(w) || qobject_cast<const QStackedWidget*>(w) ||
+           qobject_cast<const QSplitter*>(w);
 }
 
 void CheckOverlaps(const std::vector<Item>& items, std::vector<std::string>& faults) {
@@ -260,6 +264,8 @@ void CheckChildren(const QWidget& window, const QWidget& parent, std::vector<Ite
         auto* w = qobject_cast<QWidget*>(object);
         if (!w || w->isWindow() || !w->isVisibleTo(&window)) continue;
         if (w->objectName().startsWith("qt_")) continue;
+        // A size grip sits in the window's corner over whatever is there, by design.
+        if (qobject_cast<QSizeGrip*>(w)) continue;
         const QRect rect = w->geometry();
         if (rect.isEmpty()) continue;
         Item item{rect, Describe(w)};
@@ -296,5 +302,21 @@ std::vector<std::string> LayoutFaults(const QWidget& window,
         top.push_back({need, name});
     }
     CheckChildren(window, window, std::move(top), faults);
+    return faults;
+}
+
+std::vector<std::string> DisabledLookFaults(QWidget& window) {
+    std::vector<std::string> faults;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->isWindow() || w->isEnabled() || !w->isVisibleTo(&window)) continue;
+        if (w->objectName().startsWith("qt_") || HoldsControls(w)) continue;
+        if (QWidget* parent = w->parentWidget(); parent && !parent->isEnabled()) continue;
+        const QImage disabled = w->grab().toImage();
+        w->setEnabled(true);
+        const QImage enabled = w->grab().toImage();
+        w->setEnabled(false);
+        if (disabled == enabled)
+            faults.push_back(Line(Describe(w) + " looks the same disabled as enabled"));
+    }
     return faults;
 }
