@@ -22,6 +22,7 @@
 #include <QTextDocumentFragment>
 #include <QTreeView>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -305,17 +306,47 @@ std::vector<std::string> LayoutFaults(const QWidget& window,
     return faults;
 }
 
+namespace {
+
+// Pixels a user tells apart at a glance: a text going grey, not a bevel's shade.
+int ClearlyDifferentPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            const int delta = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q))});
+            count += delta > 40 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Fewer clearly different pixels than this is a control that looks as it did.
+constexpr int kVisiblyDifferent = 8;
+
+}  // namespace
+
 std::vector<std::string> DisabledLookFaults(QWidget& window) {
     std::vector<std::string> faults;
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (w->isWindow() || w->isEnabled() || !w->isVisibleTo(&window)) continue;
         if (w->objectName().startsWith("qt_") || HoldsControls(w)) continue;
         if (QWidget* parent = w->parentWidget(); parent && !parent->isEnabled()) continue;
+        // An enabled default button draws its frame darker whatever its text: both grabs
+        // are taken as a plain button.
+        auto* push = qobject_cast<QPushButton*>(w);
+        const bool isDefault = push && push->isDefault(), autoDefault = push && push->autoDefault();
+        if (push) push->setDefault(false), push->setAutoDefault(false);
         const QImage disabled = w->grab().toImage();
         w->setEnabled(true);
         const QImage enabled = w->grab().toImage();
         w->setEnabled(false);
-        if (disabled == enabled)
+        if (push) push->setAutoDefault(autoDefault), push->setDefault(isDefault);
+        if (ClearlyDifferentPixels(disabled, enabled) < kVisiblyDifferent)
             faults.push_back(Line(Describe(w) + " looks the same disabled as enabled"));
     }
     return faults;
