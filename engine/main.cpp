@@ -22,6 +22,7 @@
 #include "platform/system/ResourceLimits.h"
 #include "platform/system/SignalWatch.h"
 #include "platform/ui/MessageSink.h"
+#include "platform/ui/FileDialogColumns.h"
 #include "platform/ui/ProgramIcons.h"
 #include "platform/ui/Session.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("korc");
     QApplication::setWindowIcon(programicons::Icon(programicons::kKorc));
     QApplication::setQuitOnLastWindowClosed(false);
+    FileDialogColumns::Install();
     media::InitGStreamer();
     RegisterKalvorVTStatic();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/system/ResourceLimits.h"
+#include "platform/ui/FileDialogColumns.h"
 #include "platform/ui/ProgramIcons.h"
 #include "platform/ui/Session.h"
 #include "player/shell/KalvorApp.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(programicons::Icon(programicons::kPlayer));
     // The owner window's loop carries the run; the player ends only through its exit.
     QApplication::setQuitOnLastWindowClosed(false);
+    FileDialogColumns::Install();
 
     std::vector<std::string> args(argv + 1, argv + argc);
     CKalvorApp kalvor;

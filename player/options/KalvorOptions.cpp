@@ -60,9 +60,10 @@ constexpr Switch kSwitches[] = {
     {1133, &PlayerSettings::autoLoadSubtitles},       {1134, &PlayerSettings::autoLoadLastPlaylist},
 };
 
-// The dialog, in dialog units; the dispatcher shows it at 355 x 400 pixels, or larger when
-// these do not fit.
-constexpr int kShownWidth = 355, kShownHeight = 400;
+// The dialog, in dialog units; the dispatcher shows it 355 pixels wide, or wider when these
+// do not fit, and as high as its pages: the 400 pixels of the original window held its
+// caption and frame, which the window manager adds here.
+constexpr int kShownWidth = 355;
 constexpr int kUnitsWidth = 201, kUnitsHeight = 200;
 constexpr Place kPlaces[] = {
     {1121, Kind::Tab, "Interface", 3, 3, 37, 12},
@@ -254,7 +255,7 @@ void CKalvorOptions::OnInitDialog() {
 
 QSize CKalvorOptions::ShownSize() const {
     const DialogUnits du(font());
-    return {std::max(kShownWidth, du.X(kUnitsWidth)), std::max(kShownHeight, du.Y(kUnitsHeight))};
+    return {std::max(kShownWidth, du.X(kUnitsWidth)), du.Y(kUnitsHeight)};
 }
 
 void CKalvorOptions::ColorTabs() {

@@ -76,8 +76,8 @@ public:
     void ShowPage(int page);
     void InstallSkin();
 
-    // The size the Options command shows the dialog at: 355 x 400, or what its pages need
-    // at a larger font.
+    // The size the Options command shows the dialog at: 355 pixels wide, or what its pages
+    // need at a larger font, and as high as its pages need, with no strip under the buttons.
     QSize ShownSize() const;
     int CurrentPage() const { return page_; }
     QWidget* Control(int id) const;

@@ -2,7 +2,8 @@
 
 // The graph's elements whose settings the user can open from the media information box:
 // leaf elements fed through a linked sink pad (so no sources) that have editable
-// properties, at most 50, in the graph's order. The list holds a reference to each, and
+// properties, at most 50, in the graph's order, each shown by its factory's long name:
+// elements that only route data are left out, and a stage held twice is listed once. The list holds a reference to each, and
 // lets them all go at every refill and when the graph is released, so a later "Properties"
 // never reaches an element of a pipeline that is gone.
 

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "platform/ui/ColorRef.h"
 #include "platform/ui/EncoderPropertyDialog.h"
@@ -53,6 +55,8 @@ CMediaProperties::CMediaProperties(IMediaInfoSource* source, QWidget* parent)
     auto* filterRow = new QHBoxLayout(filterGroup);
     filters_ = new QComboBox(filterGroup);
     filters_->setObjectName(QStringLiteral("1185"));
+    // Stage names are whole words a user reads: the box widens to the longest.
+    filters_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* properties = new QPushButton(QStringLiteral("Properties"), filterGroup);
     properties->setObjectName(QStringLiteral("1001"));
     filterRow->addWidget(filters_, 1);
@@ -73,6 +77,17 @@ CMediaProperties::CMediaProperties(IMediaInfoSource* source, QWidget* parent)
         (row.group == 1 ? videoForm : audioForm)->addRow(QString::fromLatin1(row.label), value);
         values_[i++] = {row.id, value};
     }
+    // Both groups' values start at one column, whichever group has the longer caption.
+    int captionWidth = 0;
+    std::vector<QWidget*> captions;
+    for (const auto& [id, value] : values_) {
+        auto* form = value->parentWidget() == video ? videoForm : audioForm;
+        if (QWidget* caption = form->labelForField(value)) {
+            captions.push_back(caption);
+            captionWidth = std::max(captionWidth, caption->sizeHint().width());
+        }
+    }
+    for (QWidget* caption : captions) caption->setMinimumWidth(captionWidth);
     layout->addWidget(video);
     layout->addWidget(audio);
     groups_ = {filterGroup, video, audio};
@@ -102,10 +117,10 @@ void CMediaProperties::ShowMediaInfo() {
     for (size_t i = 0; i < values_.size(); ++i) {
         values_[i].second->setText(QString::fromStdString(*ordered[i]));
     }
+    ListFilterPages();
     adjustSize();
     const QRect anchor = facts.hasVideo ? source_->VideoWindowRect() : source_->MainWindowRect();
     move(mediainfo::Place(anchor, size(), source_->DesktopRect()));
-    ListFilterPages();
     selected_ = 0;
     frameOpen_ = false;
     filters_->setCurrentIndex(filters_->count() > 0 ? 0 : -1);

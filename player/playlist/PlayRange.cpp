@@ -21,6 +21,9 @@ constexpr char kEndText[] = "End";
 constexpr char kApplyText[] = "Apply";
 constexpr char kCancelText[] = "Cancel";
 
+// Room between the digits and the field's frame, so they never touch it.
+constexpr int kDigitMargin = 2;
+
 // Wide enough for digits digits of the field's font, with its frame and margins.
 int FieldWidth(const QLineEdit& field, int digits) {
     QStyleOptionFrame frame;
@@ -28,7 +31,8 @@ int FieldWidth(const QLineEdit& field, int digits) {
     frame.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &field);
     const QFontMetrics metrics(field.font());
     // Two pixels either side of the text and one for the cursor, as the edit draws them.
-    const QSize text(metrics.horizontalAdvance(QString(digits, '0')) + 5, metrics.height());
+    const QSize text(metrics.horizontalAdvance(QString(digits, '0')) + 5 + 2 * kDigitMargin,
+                     metrics.height());
     return field.style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, &field).width();
 }
 
@@ -62,6 +66,7 @@ CPlayRange::CPlayRange(XCListCtrl& list, LengthWait& lengths, double& rangeEnd, 
             field->setObjectName(QString::number(kFirstField + half * 4 + k));
             field->setValidator(digitsOnly);
             field->setMaxLength(static_cast<int>(kTimeFieldChars));
+            field->setTextMargins(kDigitMargin, 0, kDigitMargin, 0);
             field->setFixedWidth(FieldWidth(*field, k == 3 ? 6 : 2));
             fields_[static_cast<size_t>(half * 4 + k)] = field;
             grid->addWidget(field, row + 1, k * 2);

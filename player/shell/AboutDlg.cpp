@@ -28,9 +28,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* row = new QHBoxLayout(this);
-    row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(text, 1, Qt::AlignTop);
-    row->addWidget(ok, 0, Qt::AlignTop);
+    // The text reads on one line with the icon and the button, centred on it.
+    for (QWidget* w : {static_cast<QWidget*>(icon), static_cast<QWidget*>(text),
+                       static_cast<QWidget*>(ok)})
+        row->addWidget(w, w == text ? 1 : 0, Qt::AlignVCenter);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -121,7 +121,10 @@ void CKalvorWizard::CreateControls() {
     auto* group = new QGroupBox(this);
     group->setGeometry(ToPixels(units, kGroupBox));
     auto* label = new QLabel("Source file:", this);
-    label->setGeometry(ToPixels(units, kSourceLabel));
+    // Dialog units round the line's height down at some font sizes; the line stays whole.
+    QRect labelRect = ToPixels(units, kSourceLabel);
+    labelRect.setHeight(std::max(labelRect.height(), label->sizeHint().height()));
+    label->setGeometry(labelRect);
     fileName_ = new QLineEdit(this);
     fileName_->setReadOnly(true);
     fileName_->setFont(ArialAt8());

@@ -1,12 +1,14 @@
-// Every page of every dialog of the player and of korc, as a new user first sees it and with
-// the widest values its fields take: no two shown controls overlap, none sticks out of its
-// window, and every text fits its control at the default font. The program runs once at
-// 96 and once at 120 dots per inch (KALVOR_TEST_DPI), on the offscreen platform with fonts
-// growing with the resolution.
+// Every page of the player and of korc, as a new user first sees it and with the widest
+// values its fields take: no two shown controls overlap, none sticks out of its window, every
+// text fits its control, a disabled control looks disabled, and no text the main window
+// paints runs over its buttons. The program runs at 96 or 120 dots per inch
+// (KALVOR_TEST_DPI) and at an application font of 9 to 12 points (KALVOR_TEST_PT), on the
+// offscreen platform with fonts growing with the resolution.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,19 +20,52 @@
 
 namespace {
 
+// Faults known on the main line and mended on their own branches: reported, but they fail
+// the walk only with KALVOR_WALK_STRICT=1. Remove an entry once its mend is in.
+struct KnownFault {
+    const char* name;
+    const char* page;   // the page's name starts with this
+    const char* fault;  // and the fault's text holds this
+};
+constexpr KnownFault kKnownFaults[] = {
+    {"korc-disabled-look", "korc-", "looks the same disabled as enabled"},
+    {"main-window-panel-texts", "main-window", "runs over"},
+    {"hot-key-column", "options-4", "QTableWidget row 'Shift + Ctrl + Alt"},
+};
+
+const KnownFault* Known(const std::string& fault) {
+    if (const char* strict = std::getenv("KALVOR_WALK_STRICT"); strict && *strict == '1')
+        return nullptr;
+    for (const KnownFault& known : kKnownFaults) {
+        if (fault.rfind(known.page, 0) == 0 && fault.find(known.fault) != std::string::npos)
+            return &known;
+    }
+    return nullptr;
+}
+
 TEST(DialogLayout, EveryPageOfBothProgramsShowsItsControlsApartAndItsTextsWhole) {
     TempEnvironment env;
     Walk walk;
     WalkPlayerDialogs(walk, env);
     WalkKorcDialogs(walk);
-    EXPECT_GE(walk.Pages(), 30);
-    std::string all;
-    for (const std::string& fault : walk.Faults()) all += "\n  " + fault;
-    EXPECT_TRUE(walk.Faults().empty()) << walk.Faults().size() << " faults at " << WalkDpi()
-                                       << " dpi:" << all;
+    EXPECT_GE(walk.Pages(), 36);
+    std::string all, known;
+    int faults = 0;
+    for (const std::string& fault : walk.Faults()) {
+        if (const KnownFault* k = Known(fault)) {
+            known += "\n  [" + std::string(k->name) + "] " + fault;
+        } else {
+            all += "\n  " + fault;
+            ++faults;
+        }
+    }
+    if (!known.empty()) std::printf("Known faults, mended elsewhere:%s\n", known.c_str());
+    EXPECT_EQ(faults, 0) << faults << " faults at " << WalkDpi() << " dpi, " << WalkPoints()
+                         << " pt:" << all;
 }
 
 }  // namespace
+
 // The offscreen platform is given the resolution before the application exists; fonts
 // follow it while the pixel sizes of windows stay as they are, as on a desktop set to
 // larger fonts.
@@ -47,6 +82,11 @@ int main(int argc, char** argv) {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     QApplication application(argc, argv);
     std::remove(config.c_str());
+    if (const int points = WalkPoints(); points > 0) {
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

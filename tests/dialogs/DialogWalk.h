@@ -13,6 +13,8 @@ class TempEnvironment;
 
 // The resolution the program runs at (KALVOR_TEST_DPI, 96 when unset).
 std::string WalkDpi();
+// The application font's size in points (KALVOR_TEST_PT); 0 keeps the platform's.
+int WalkPoints();
 
 class Walk {
 public:
@@ -20,6 +22,12 @@ public:
     // must stay hidden, as a dialog whose showing starts its work.
     void Page(QWidget& window, const std::string& name,
               const std::vector<PaintedText>& painted = {}, bool show = true);
+    // A fault found by a page's own check, under the page's name.
+    void Fault(const std::string& page, const std::string& fault) {
+        faults_.push_back(page + ": " + fault);
+    }
+    // Forgets the faults of page whose text holds part: what the page's test cannot set.
+    void Forget(const std::string& page, const std::string& part);
     const std::vector<std::string>& Faults() const { return faults_; }
     int Pages() const { return pages_; }
 
@@ -28,8 +36,10 @@ private:
     int pages_ = 0;
 };
 
-// Every page of the player's dialogs: options, file types, effect controls, media
-// information, play range, wizard, logo placement, About.
+// Every page of the player's dialogs: options (with a long hot key), file types, effect
+// controls, media information (with a graph's stages), play range, playlist, wizard, logo
+// placement, a file dialog, About, and the texts of the main window's skinned surface.
 void WalkPlayerDialogs(Walk& walk, const TempEnvironment& env);
-// Every page of korc: the first-step pages, the codec pages, the progress dialog.
+// Every page of korc: the first-step pages (with their disabled controls), the codec
+// pages, an encoder's settings, the progress dialog.
 void WalkKorcDialogs(Walk& walk);

@@ -1,6 +1,8 @@
 // korc's pages and progress dialog for the layout walk, each in the state a user meets it
 // in, with the widest values its fields show.
 
+#include <gst/gst.h>
+
 #include <QTreeWidget>
 #include <optional>
 
@@ -11,6 +13,9 @@
 #include "engine/FolderPicker.h"
 #include "engine/ProgressDialog.h"
 #include "engine/VideoCodecPage.h"
+#include "platform/media/GstInit.h"
+#include "platform/media/GstRef.h"
+#include "platform/ui/EncoderPropertyDialog.h"
 
 namespace {
 
@@ -46,6 +51,14 @@ void WalkPages(Walk& walk) {
         CFirstStepPage page(state, id, picker);
         walk.Page(page, "korc-" + std::to_string(static_cast<int>(id)));
     }
+    {
+        // No name yet: the page cannot go on, and must look so.
+        WizardState state = KorcState();
+        state.fileName.clear();
+        CFirstStepPage page(state, WizardPageId::ExtractImage, picker);
+        walk.Page(page, "korc-" + std::to_string(static_cast<int>(WizardPageId::ExtractImage)) +
+                            "-no-name");
+    }
 
     const CodecCatalogue catalogue = CodecCatalogue::Build();
     {
@@ -65,6 +78,18 @@ void WalkPages(Walk& walk) {
     }
 }
 
+// An encoder's own settings, one row per property.
+void WalkEncoderSettings(Walk& walk) {
+    media::InitGStreamer();
+    for (const char* factory : {"x264enc", "avenc_mpeg4"}) {
+        media::ElementRef encoder(gst_element_factory_make(factory, nullptr));
+        if (!encoder) continue;
+        CEncoderPropertyDialog dialog(encoder.get());
+        walk.Page(dialog, std::string("korc-encoder-") + factory);
+        dialog.close();
+    }
+}
+
 void WalkProgress(Walk& walk) {
     WizardState state = KorcState();
     state.destination = "/home/user/Videos/holiday.avi";
@@ -81,5 +106,6 @@ void WalkProgress(Walk& walk) {
 
 void WalkKorcDialogs(Walk& walk) {
     WalkPages(walk);
+    WalkEncoderSettings(walk);
     WalkProgress(walk);
 }

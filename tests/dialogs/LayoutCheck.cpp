@@ -8,10 +8,13 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSizeGrip>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
@@ -19,6 +22,7 @@
 #include <QTextDocumentFragment>
 #include <QTreeView>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -234,7 +238,8 @@ bool Bare(const QWidget* w) {
 // Widgets that only hold controls: their children are checked as a group of their own.
 bool HoldsControls(const QWidget* w) {
     return Bare(w) || qobject_cast<const QGroupBox*>(w) ||
-           qobject_cast<const QDialogButtonBox*>(w) || qobject_cast<const QStackedWidget*>(w);
+           qobject_cast<const QDialogButtonBox*>(w) || qobject_cast<const QStackedWidget*>(w) ||
+           qobject_cast<const QSplitter*>(w);
 }
 
 void CheckOverlaps(const std::vector<Item>& items, std::vector<std::string>& faults) {
@@ -260,6 +265,8 @@ void CheckChildren(const QWidget& window, const QWidget& parent, std::vector<Ite
         auto* w = qobject_cast<QWidget*>(object);
         if (!w || w->isWindow() || !w->isVisibleTo(&window)) continue;
         if (w->objectName().startsWith("qt_")) continue;
+        // A size grip sits in the window's corner over whatever is there, by design.
+        if (qobject_cast<QSizeGrip*>(w)) continue;
         const QRect rect = w->geometry();
         if (rect.isEmpty()) continue;
         Item item{rect, Describe(w)};
@@ -296,5 +303,51 @@ std::vector<std::string> LayoutFaults(const QWidget& window,
         top.push_back({need, name});
     }
     CheckChildren(window, window, std::move(top), faults);
+    return faults;
+}
+
+namespace {
+
+// Pixels a user tells apart at a glance: a text going grey, not a bevel's shade.
+int ClearlyDifferentPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            const int delta = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q))});
+            count += delta > 40 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Fewer clearly different pixels than this is a control that looks as it did.
+constexpr int kVisiblyDifferent = 8;
+
+}  // namespace
+
+std::vector<std::string> DisabledLookFaults(QWidget& window) {
+    std::vector<std::string> faults;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->isWindow() || w->isEnabled() || !w->isVisibleTo(&window)) continue;
+        if (w->objectName().startsWith("qt_") || HoldsControls(w)) continue;
+        if (QWidget* parent = w->parentWidget(); parent && !parent->isEnabled()) continue;
+        // An enabled default button draws its frame darker whatever its text: both grabs
+        // are taken as a plain button.
+        auto* push = qobject_cast<QPushButton*>(w);
+        const bool isDefault = push && push->isDefault(), autoDefault = push && push->autoDefault();
+        if (push) push->setDefault(false), push->setAutoDefault(false);
+        const QImage disabled = w->grab().toImage();
+        w->setEnabled(true);
+        const QImage enabled = w->grab().toImage();
+        w->setEnabled(false);
+        if (push) push->setAutoDefault(autoDefault), push->setDefault(isDefault);
+        if (ClearlyDifferentPixels(disabled, enabled) < kVisiblyDifferent)
+            faults.push_back(Line(Describe(w) + " looks the same disabled as enabled"));
+    }
     return faults;
 }

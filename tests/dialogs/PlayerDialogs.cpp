@@ -1,13 +1,25 @@
 // The player's dialogs for the layout walk, each in the state a user meets it in, with the
 // widest values its fields show.
 
+#include <gst/gst.h>
+
 #include <QApplication>
-#include <QImage>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QImage>
 #include <QLineEdit>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 
 #include "dialogs/DialogWalk.h"
+#include "platform/media/GstInit.h"
+#include "platform/media/GstRef.h"
 #include "platform/system/Paths.h"
+#include "platform/ui/FileDialogColumns.h"
 #include "player/options/DialogFileTypes.h"
 #include "player/options/KalvorOptions.h"
 #include "player/playback/EffectControls.h"
@@ -19,7 +31,9 @@
 #include "player/playlist/XCListCtrl.h"
 #include "player/settings/SettingsFile.h"
 #include "player/shell/AboutDlg.h"
+#include "player/shell/MainSurface.h"
 #include "player/shell/PlayerCommands.h"
+#include "player/skin/SkinUnpacker.h"
 #include "player/wizard/ChooseLogo.h"
 #include "player/wizard/KalvorWizard.h"
 #include "player/wizard/WizardTestHost.h"
@@ -39,6 +53,8 @@ void WalkOptions(Walk& walk, const TempEnvironment& env) {
     host.config = env.ConfigHome() + "/Kalvor";
     paths::EnsureFolder(host.program + "/skins");
     TempEnvironment::WriteFile(host.program + "/skins/Default.krs", "PK\3\4");
+    // The longest combination a key can take.
+    host.settings.hotKeys[0] = 0x10000 | 0x20000 | 0x40000 | 0x22;  // Shift Ctrl Alt PageDown
     LongModes modes;
     CKalvorOptions options(&host, nullptr);
     options.SetDisplayModes(&modes);
@@ -48,7 +64,17 @@ void WalkOptions(Walk& walk, const TempEnvironment& env) {
     options.setGeometry(playercommands::OptionsPlacement(main, desktop, options.ShownSize()));
     for (int page = 1; page <= CKalvorOptions::kPages; ++page) {
         options.ShowPage(page);
-        walk.Page(options, "options-" + std::to_string(page));
+        const std::string name = "options-" + std::to_string(page);
+        walk.Page(options, name);
+        // Under the lowest control there is a margin, not an empty strip.
+        int bottom = 0;
+        for (QWidget* w : options.findChildren<QWidget*>())
+            if (!w->isWindow() && w->isVisibleTo(&options))
+                bottom = std::max(bottom, w->mapTo(&options, QPoint(0, w->height())).y());
+        const int strip = options.height() - bottom;
+        if (strip > options.fontMetrics().height())
+            walk.Fault(name, "an empty strip of " + std::to_string(strip) +
+                                 " px under the buttons");
     }
     options.FileTypes()->RefreshList();
     walk.Page(*options.FileTypes(), "file-types");
@@ -101,18 +127,34 @@ struct InfoSource : IMediaInfoSource {
         facts.sampleRate = 48000, facts.channels = 6, facts.bitRate = 1536000;
         return facts;
     }
-    GstElement* Graph() const override { return nullptr; }
+    GstElement* Graph() const override { return graph; }
+    GstElement* graph = nullptr;
     QRect VideoWindowRect() const override { return {100, 100, 640, 480}; }
     QRect MainWindowRect() const override { return {100, 600, 300, 100}; }
     QRect DesktopRect() const override { return {0, 0, 1280, 1024}; }
     void AfterToolHidden() override {}
 };
 
+// The stages a played file's graph holds, linked but never run.
 void WalkMediaInfo(Walk& walk) {
+    media::InitGStreamer();
+    media::ElementRef graph(gst_parse_launch(
+        "videotestsrc ! queue ! videoconvert ! deinterlace ! videobalance ! videoscale "
+        "! videoconvert ! fakesink",
+        nullptr));
     InfoSource source;
+    source.graph = graph.get();
     CMediaProperties info(&source);
     info.ShowMediaInfo();
+    // The box shows its first stage; the widest must fit as well.
+    QComboBox* filters = info.FilterBox();
+    int widest = 0;
+    for (int i = 0; i < filters->count(); ++i) {
+        if (filters->itemText(i).size() > filters->itemText(widest).size()) widest = i;
+    }
+    filters->setCurrentIndex(widest);
     walk.Page(info, "media-information");
+    info.ReleaseFilters();
     info.Hide();
 }
 
@@ -182,6 +224,75 @@ void WalkWizard(Walk& walk, const TempEnvironment& env) {
     logo.close();
 }
 
+// A folder of media files as the open dialogs list it, every column with its whole text.
+void WalkFileDialog(Walk& walk, const TempEnvironment& env) {
+    const std::string folder = env.Path("videos");
+    paths::EnsureFolder(folder);
+    for (const char* name : {"holiday.avi", "birthday.mkv"}) {
+        QFile file(QString::fromStdString(folder + "/" + name));
+        if (file.open(QIODevice::WriteOnly)) file.resize(123456789);
+    }
+    QFileDialog dialog(nullptr, "Kalvor - Open Media", QString::fromStdString(folder));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    FileDialogColumns::Install();
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = tree ? qobject_cast<QFileSystemModel*>(tree->model()) : nullptr;
+    if (!model) return walk.Fault("file-dialog", "no detail view");
+    // The model lists the folder on its own thread; the walk goes on when it is in, or
+    // after five seconds on a machine that busy, with what is there.
+    QEventLoop loop;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    dialog.show();
+    if (model->rowCount(tree->rootIndex()) < 2) loop.exec();
+    QCoreApplication::processEvents();
+    walk.Page(dialog, "file-dialog");
+    // The folder box shows the test's temporary folder, a longer path than a user's.
+    walk.Forget("file-dialog", "lookInCombo");
+    dialog.close();
+}
+
+// The main window's texts with the widest values they take: each drawn where the skin puts
+// it, over no button. A text is found where the surface differs from the surface without
+// texts.
+void WalkMainSurface(Walk& walk) {
+    SkinUnpacker unpacker;
+    SkinResources skin;
+    if (!unpacker.UnpackSkin(std::string(KALVOR_PROGRAM_DIR) + "/skins/Default.krs") ||
+        !skin.LoadSkin(SkinUnpacker::SkinFolder(), nullptr))
+        return walk.Fault("main-window", "the default skin does not load");
+    struct NoHost : ISurfaceHost {
+        void ExecuteCommand(int, int) override {}
+        int SetPlaybackVolume(double) override { return 0; }
+        double MediaDuration() override { return 0; }
+        double SeekMedia(double s) override { return s; }
+        void ShowHelp(int) override {}
+    } host;
+    PlayerSettings settings = InstalledSettings();
+    MainSurface bare(settings, host), shown(settings, host);
+    bare.SetSkin(&skin);
+    shown.SetSkin(&skin);
+    for (int n = 0; n < MainSurface::kTexts; ++n) bare.SetText(n, "");
+    shown.SetText(MainSurface::kTitleText, "holiday.avi");
+    shown.SetText(MainSurface::kTimeText, "00:00:00");
+    shown.SetText(MainSurface::kRangeText, "00:00:00 - 00:00:00");
+    shown.SetText(MainSurface::kRepeatText, MainSurface::RepeatText(2));
+    const QImage without = bare.Image().convertToFormat(QImage::Format_RGB32);
+    const QImage with = shown.Image().convertToFormat(QImage::Format_RGB32);
+    const std::vector<SkinButton>& buttons = skin.Buttons();
+    for (size_t b = 0; b < buttons.size(); ++b) {
+        const QRect rect = buttons[b].Rect().intersected(with.rect());
+        bool over = false;
+        for (int y = rect.top(); y <= rect.bottom() && !over; ++y)
+            for (int x = rect.left(); x <= rect.right() && !over; ++x)
+                over = with.pixel(x, y) != without.pixel(x, y);
+        if (over)
+            walk.Fault("main-window", "a text runs over button " + std::to_string(b) + " at " +
+                                          std::to_string(rect.x()) + "," +
+                                          std::to_string(rect.y()));
+    }
+}
 
 }  // namespace
 
@@ -192,6 +303,15 @@ void WalkPlayerDialogs(Walk& walk, const TempEnvironment& env) {
     WalkPlayRange(walk);
     WalkPlaylist(walk, env);
     WalkWizard(walk, env);
+    WalkFileDialog(walk, env);
+    WalkMainSurface(walk);
     CAboutDlg about;
     walk.Page(about, "about");
+    // Icon, text and button read as one line.
+    std::vector<int> middles;
+    for (const char* part : {"icon", "version", "ok"})
+        if (auto* w = about.findChild<QWidget*>(part)) middles.push_back(w->geometry().center().y());
+    const auto [low, high] = std::minmax_element(middles.begin(), middles.end());
+    if (middles.size() != 3 || *high - *low > 1)
+        walk.Fault("about", "the text, icon and button are not centred on one line");
 }

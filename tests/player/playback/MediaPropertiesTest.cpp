@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -196,7 +198,8 @@ TEST_F(MediaPropertiesTest, TheListHoldsOneReferenceEachAndNoneOnceReleased) {
         names.insert(box.Filters().Name(i));
         EXPECT_EQ(RefCount(e), baseline.at(e) + 1) << box.Filters().Name(i);
     }
-    EXPECT_EQ(names, (std::set<std::string>{"a", "b", "c"})) << "the source has no sink pad";
+    EXPECT_EQ(names, (std::set<std::string>{"Video colorspace converter", "Video balance", "Fake Sink"}))
+        << "the source has no sink pad";
     box.ReleaseFilters();
     for (const auto& [element, count] : baseline) EXPECT_EQ(RefCount(element), count);
     media::ForceNull(graph.get());
@@ -247,6 +250,57 @@ TEST_F(MediaPropertiesTest, PropertiesOpensTheSelectedElementAndNothingWithAnEmp
     EXPECT_EQ(source.hidden, 1);
     box.ReleaseFilters();
     media::ForceNull(graph.get());
+}
+
+}  // namespace
+
+namespace {
+
+// Shows a user what each stage is, never an element's own name, and only once per stage:
+// queues and caps filters route data, and a second converter is the same stage again.
+TEST_F(MediaPropertiesTest, TheListShowsEachStageOnceByItsLongNameWithoutPlumbing) {
+    media::InitGStreamer();
+    media::ElementRef graph(gst_parse_launch(
+        "videotestsrc ! queue name=q ! videoconvert name=conv1 ! capsfilter name=caps "
+        "! identity name=pass ! videoconvert name=conv2 ! videobalance name=bal "
+        "! fakesink name=fake-audio-sink",
+        nullptr));
+    ASSERT_TRUE(graph);
+    Source source;
+    source.graph = graph.get();
+    CMediaProperties box(&source);
+    box.ListFilterPages();
+    std::vector<std::string> shown;
+    for (int i = 0; i < box.FilterBox()->count(); ++i)
+        shown.push_back(box.FilterBox()->itemText(i).toStdString());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Fake Sink", "Video balance",
+                                               "Video colorspace converter"}));
+    ASSERT_EQ(box.Filters().Count(), 3u);
+    for (size_t i = 0; i < box.Filters().Count(); ++i) {
+        GstElementFactory* factory = gst_element_get_factory(box.Filters().Element(i));
+        EXPECT_EQ(box.Filters().Name(i),
+                  gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_LONGNAME));
+    }
+    box.ReleaseFilters();
+}
+
+// The video group's captions are longer than the audio group's: the values still start
+// at one column.
+TEST_F(MediaPropertiesTest, TheVideoAndAudioValuesStartAtOneColumn) {
+    Source source;
+    source.facts.hasVideo = true, source.facts.width = 320, source.facts.height = 240;
+    source.facts.sampleRate = 44100, source.facts.channels = 2;
+    CMediaProperties box(&source);
+    box.ShowMediaInfo();
+    std::set<int> lefts;
+    for (const char* id : {"1186", "1187", "1190", "1192", "1193", "1195"}) {
+        auto* value = box.findChild<QLabel*>(QString::fromLatin1(id));
+        ASSERT_TRUE(value) << id;
+        lefts.insert(value->mapTo(&box, QPoint(0, 0)).x());
+    }
+    EXPECT_EQ(lefts.size(), 1u);
+    box.Hide();
 }
 
 }  // namespace
