@@ -20,16 +20,15 @@
 
 namespace {
 
-// Faults known on the main line and mended on their own branches: reported, but they fail
-// the walk only with KALVOR_WALK_STRICT=1. Remove an entry once its mend is in.
+// Faults the walk reports that the page answers otherwise: they fail the walk only with
+// KALVOR_WALK_STRICT=1. A key combination wider than the hot-key list's key column is elided
+// there and shown whole in the cell's tooltip.
 struct KnownFault {
     const char* name;
     const char* page;   // the page's name starts with this
     const char* fault;  // and the fault's text holds this
 };
 constexpr KnownFault kKnownFaults[] = {
-    {"korc-disabled-look", "korc-", "looks the same disabled as enabled"},
-    {"main-window-panel-texts", "main-window", "runs over"},
     {"hot-key-column", "options-4", "QTableWidget row 'Shift + Ctrl + Alt"},
 };
 
@@ -59,7 +58,7 @@ TEST(DialogLayout, EveryPageOfBothProgramsShowsItsControlsApartAndItsTextsWhole)
             ++faults;
         }
     }
-    if (!known.empty()) std::printf("Known faults, mended elsewhere:%s\n", known.c_str());
+    if (!known.empty()) std::printf("Known faults, answered otherwise:%s\n", known.c_str());
     EXPECT_EQ(faults, 0) << faults << " faults at " << WalkDpi() << " dpi, " << WalkPoints()
                          << " pt:" << all;
 }
