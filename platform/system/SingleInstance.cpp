@@ -51,6 +51,12 @@ constexpr int kShortNameLength = 24;
 constexpr auto kRetryPause = std::chrono::milliseconds(20);
 constexpr auto kBusyPause = std::chrono::milliseconds(100);
 
+// With the descriptor table full, the undefined-behaviour sanitizer cannot open the pipe its
+// dynamic-type check reads through, and fails the call on a sound object.
+__attribute__((no_sanitize("vptr"))) void PauseNotifier(QSocketNotifier* notifier) {
+    notifier->setEnabled(false);
+}
+
 int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -197,7 +203,7 @@ void SingleInstance::OnNewConnection() {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             // Out of file handles, the connection stays in line: it is taken again with the
             // next check rather than on every turn of the loop.
-            if (errno != EAGAIN && errno != EWOULDBLOCK) acceptNotifier_->setEnabled(false);
+            if (errno != EAGAIN && errno != EWOULDBLOCK) PauseNotifier(acceptNotifier_);
             return;
         }
         auto* socket = new QLocalSocket(this);

@@ -68,6 +68,10 @@ TEST_F(HugeJobTest, LimitsTooLowForKorcOrTheJobAreRefusedWithTheirReason) {
         {RLIMIT_AS, rlim_t(1200000) << 10, 0, ""},
     };
     for (const Case& c : cases) {
+#if defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer's shadow memory alone is larger than any such limit.
+        if (c.resource == RLIMIT_AS) continue;
+#endif
         SCOPED_TRACE(c.limit);
         std::remove(env_.Path("merged.avi").c_str());
         QProcess korc;

@@ -85,6 +85,9 @@ TEST(MovieLeakOnX, OpeningFileAfterFileLeavesNothingBehind) {
     const size_t round = files.size();
     for (size_t i = round; i < samples.size(); ++i)
         EXPECT_EQ(samples[i].descriptors, samples[i % round].descriptors) << "open " << i + 1;
+#if defined(__SANITIZE_ADDRESS__)
+    return;  // the address sanitizer holds freed memory back in quarantine
+#endif
     // Memory settles within a bound of the first round, and no longer grows: the second half
     // of the opens adds almost nothing.
     const long first = samples[round - 1].residentKiB;

@@ -116,6 +116,9 @@ TEST_F(PlayEndToEndTest, AFileOnTheCommandLinePlaysAndASecondStartHandsItsFileOv
 // while its playlist's lengths were probed: a probe's thread could not be made and the
 // library crashed. A limit with room plays the playlist; one without it is refused at once.
 TEST_F(PlayEndToEndTest, UnderAnAddressSpaceLimitAPlaylistPlaysOrThePlayerSaysWhyNot) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory alone is larger than any such limit";
+#endif
     std::string list = "#EXTM3U\n";
     for (int i = 0; i < 6; ++i) list += MakeClip("clip" + std::to_string(i) + ".avi", 2.0) + "\n";
     TempEnvironment::WriteFile(env_.Path("list.m3u"), list);
