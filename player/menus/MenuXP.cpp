@@ -2,11 +2,12 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOptionMenuItem>
-
 #include <algorithm>
 
 #include "platform/ui/ColorRef.h"
@@ -194,6 +195,34 @@ void CMenuXP::SetSideBarColors(uint32_t start, uint32_t end) {
 int32_t CMenuXP::TrackPopupMenu(const QPoint& screenPos) {
     const QAction* chosen = exec(screenPos);
     return chosen ? chosen->data().toInt() : 0;
+}
+
+QPoint CMenuXP::DropDownPosition(const QSize& size, const QRect& title, const QRect& area) {
+    // Pins a start into [low, high]; low wins when the menu is larger than the area.
+    const auto pin = [](int start, int low, int high) {
+        return std::max(low, std::min(start, high));
+    };
+    const int lastX = area.right() + 1 - size.width();
+    const int lastY = area.bottom() + 1 - size.height();
+    const int below = title.bottom() + 1;
+    const int above = title.top() - size.height();
+    const int x = pin(title.left(), area.left(), lastX);
+    if (below <= lastY) return {x, below};
+    if (above >= area.top()) return {x, above};
+    // Taller than the room on either side: beside the title, so its row stays readable.
+    const int y = pin(title.top(), area.top(), lastY);
+    if (title.right() + 1 <= lastX) return {title.right() + 1, y};
+    if (title.left() - size.width() >= area.left()) return {title.left() - size.width(), y};
+    const bool down = area.bottom() - title.bottom() >= title.top() - area.top();
+    return {x, pin(down ? below : above, area.top(), lastY)};
+}
+
+QPoint CMenuXP::DropDownPoint(const QRect& title) {
+    ensurePolished();
+    const QScreen* screen = QGuiApplication::screenAt(title.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    return DropDownPosition(sizeHint(), title, area);
 }
 
 QSize CMenuXP::MeasureItem(const CMenuXPItem& item) const {

@@ -73,6 +73,13 @@ public:
     // Shows the menu at a screen point and waits for the choice: its id, 0 when none.
     int32_t TrackPopupMenu(const QPoint& screenPos);
 
+    // Where a drop-down of size opens for its title (screen rectangles): below the title,
+    // above it when the work area has no room below, beside it when neither side has; never
+    // over the title when a side has room, and inside the area whenever it fits there.
+    static QPoint DropDownPosition(const QSize& size, const QRect& title, const QRect& area);
+    // The same for this menu, in the work area of the screen under the title.
+    QPoint DropDownPoint(const QRect& title);
+
     // What an entry needs; (0, 0) for item data that is not signed.
     QSize MeasureItem(const CMenuXPItem& item) const;
 

@@ -495,9 +495,11 @@ void CKalvorPlaylist::SnapToMainWindow() {
 void CKalvorPlaylist::OpenCaptionMenu(int k) {
     DrawMenuCaption(std::abs(hoverCaption_));
     hoverCaption_ = -k;
+    // Below its caption, or above it near the bottom of the screen: never over the bar.
     const WinRect& rect = Settings().playlistRect;
-    const QPoint at(rect.left + menuBar_.CaptionZoneLeft(k), rect.top + kMenuBarBottom);
-    RunCommand(TrackMenu(*menus_[k], at));
+    const QRect caption =
+        colorref::ToQRect(menuBar_.CaptionRect(k)).translated(rect.left, rect.top);
+    RunCommand(TrackMenu(*menus_[k], menus_[k]->DropDownPoint(caption)));
 }
 
 void CKalvorPlaylist::mousePressEvent(QMouseEvent* event) {

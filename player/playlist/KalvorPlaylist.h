@@ -113,8 +113,9 @@ public:
     PlaylistCommands& Commands() { return commandSet_->Commands(); }
 
 protected:
-    // Shows menu below a caption or at the pointer and returns the chosen id (0: none);
-    // modal until the menu closes. Tests answer instead.
+    // Shows menu at globalPos (a caption's menu where DropDownPoint puts it, the list's at
+    // the pointer) and returns the chosen id (0: none); modal until the menu closes. Tests
+    // answer instead.
     virtual int32_t TrackMenu(CMenuXP& menu, const QPoint& globalPos);
 
     void paintEvent(QPaintEvent* event) override;

@@ -26,6 +26,39 @@ VolumeSpan Span(const SkinResources& skin) {
 
 double Sane(double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0; }
 
+// A text sits on a panel the skin paints for it; the panel ends where the surface steps by
+// more than this in a colour channel within two pixels (an edge drawn soft takes two).
+constexpr int kEdgeStep = 16;
+
+bool Edge(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) > kEdgeStep || std::abs(qGreen(a) - qGreen(b)) > kEdgeStep ||
+           std::abs(qBlue(a) - qBlue(b)) > kEdgeStep;
+}
+
+// How far the panel under a text reaches from its place: the first edge met going right
+// along rows [at.y, at.y + rows) and going down along columns [at.x, at.x + columns).
+// The surface's right and bottom when nothing stops the way.
+QPoint PanelEnd(const QImage& surface, QPoint at, int rows, int columns) {
+    QPoint end(surface.width(), surface.height());
+    if (!surface.rect().contains(at)) return end;
+    const auto first = [&](QPoint from, QPoint step, int limit) {
+        QPoint p = from + step;
+        for (int k = 1; surface.rect().contains(p); ++k, p += step) {
+            const QPoint back = k >= 2 ? p - 2 * step : from;
+            if (Edge(surface.pixel(p), surface.pixel(p - step)) ||
+                Edge(surface.pixel(p), surface.pixel(back)))
+                return k;
+            if (k >= limit) break;
+        }
+        return limit;
+    };
+    for (int y = at.y(); y < std::min(surface.height(), at.y() + rows); ++y)
+        end.setX(at.x() + first({at.x(), y}, {1, 0}, end.x() - at.x()));
+    for (int x = at.x(); x < std::min(surface.width(), at.x() + columns); ++x)
+        end.setY(at.y() + first({x, at.y()}, {0, 1}, end.y() - at.y()));
+    return end;
+}
+
 }  // namespace
 
 double MainSurface::Fraction(double num, double den) {
@@ -71,9 +104,18 @@ void MainSurface::UpdateTimeText() { SetText(kTimeText, FormatTime(displayedPosi
 
 QRect MainSurface::RepeatTextArea() const { return TextArea(kRepeatText); }
 
+QPoint MainSurface::PanelEnd(int n, int height) const {
+    const QPoint at = skin_->TextPlace(n);
+    const QPoint end = ::PanelEnd(skin_->Surface(), at, height, height);
+    // Narrower or lower than one line is no panel: the text lies on the skin's art.
+    if (end.x() - at.x() < height || end.y() - at.y() < height / 2)
+        return QPoint(skin_->Width(), skin_->Height());
+    return end;
+}
+
 int MainSurface::TextRoom(int n, int height) const {
     const QPoint at = skin_->TextPlace(n);
-    int right = skin_->Width();
+    int right = std::min(skin_->Width(), PanelEnd(n, height).x());
     const auto block = [&](const QRect& r) {
         if (r.isEmpty() || r.left() <= at.x()) return;
         if (r.bottom() < at.y() || r.top() >= at.y() + height) return;
@@ -89,10 +131,17 @@ QFont MainSurface::FittedFont(int n) const {
     QFont font = skin_->Font(n);
     const QString text = QString::fromStdString(texts_[n]);
     // Desktop font settings can make a skin's text wider than the panel drawn for it.
+    // It shrinks until it fits the room on its right and its ink ends above the panel's
+    // lower edge.
     constexpr int kSmallest = 6;
+    const int top = skin_->TextPlace(n).y();
     for (int pixels = font.pixelSize(); pixels > kSmallest; --pixels) {
         const QFontMetrics metrics(font);
-        if (metrics.horizontalAdvance(text) <= TextRoom(n, metrics.height())) break;
+        const int height = metrics.height();
+        const int inkBottom = top + metrics.ascent() + metrics.boundingRect(text).bottom();
+        if (metrics.horizontalAdvance(text) <= TextRoom(n, height) &&
+            (text.isEmpty() || inkBottom < PanelEnd(n, height).y()))
+            break;
         font.setPixelSize(pixels - 1);
     }
     return font;

@@ -52,9 +52,9 @@ public:
     static const char* RepeatText(int32_t repeatMode);
     // Where text 6 lies as last drawn: a click there cycles the repeat mode.
     QRect RepeatTextArea() const;
-    // Where text n is drawn: from its place to the nearest control on its right (or the
-    // skin's edge), its font shrunk to fit that room and the text elided when even the
-    // smallest size does not.
+    // Where text n is drawn: from its place to the nearest control on its right or the
+    // edge of the panel painted under it (or the skin's edge), its font shrunk to fit that
+    // room and the panel's height and the text elided when even the smallest size does not.
     QRect TextArea(int n) const;
     QFont FittedFont(int n) const;
     QString FittedText(int n) const;
@@ -99,6 +99,9 @@ private:
     void RenderSeekBar(QPainter& p);
     void RenderTexts(QPainter& p);
     int TextRoom(int n, int height) const;
+    // Where the panel under text n ends on the right and below, looked for along a line
+    // height's rows and columns from the text's place; the skin's size without a panel.
+    QPoint PanelEnd(int n, int height) const;
 
     PlayerSettings& settings_;
     ISurfaceHost& host_;

@@ -91,6 +91,7 @@ bool SkinResources::LoadSkin(const std::string& folder, QWidget* owner,
     std::string text;
     if (!ReadText(folder + "/skin.ini", text)) return fail(kSkinIniMissingText);
     SkinResources fresh;
+    fresh.fontDpi_ = fontDpi_;
     fresh.description_ = SkinDescription::Parse(text);
     if (!fresh.LoadSurface(folder)) return fail(kSkinBmpErrorText);
     fresh.LoadButtons(folder);
@@ -181,7 +182,7 @@ void SkinResources::LoadSeekBar(const std::string& folder) {
 }
 
 void SkinResources::CreateFonts() {
-    const int dpi = ScreenDpiY();
+    const int dpi = fontDpi_ > 0 ? fontDpi_ : ScreenDpiY();
     for (int n = 0; n < kSkinTexts; ++n) {
         const SkinFontSpec& spec = description_.fonts[n];
         QFont font(QString::fromStdString(spec.face));

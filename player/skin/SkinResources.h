@@ -66,6 +66,10 @@ public:
                   const std::vector<std::string>& tooltipTexts = {}, WinRect* mainRect = nullptr,
                   ISkinToolTip* toolTip = nullptr, std::string* failure = nullptr);
 
+    // The resolution that turns the skin's point sizes into pixels at the next LoadSkin;
+    // 0 (the default) takes the screen's.
+    void SetFontDpi(int dpi) { fontDpi_ = dpi; }
+
     const SkinDescription& Description() const { return description_; }
     bool Loaded() const { return !surface_.isNull(); }
 
@@ -126,4 +130,5 @@ private:
     std::array<QImage, 3> knobImages_;
     std::array<QFont, kSkinTexts> fonts_;
     std::vector<SkinTool> tools_;
+    int fontDpi_ = 0;
 };

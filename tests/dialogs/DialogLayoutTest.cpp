@@ -1,7 +1,8 @@
 // Every page of the player and of korc, as a new user first sees it and with the widest
 // values its fields take: no two shown controls overlap, none sticks out of its window, every
-// text fits its control, a disabled control looks disabled, and no text the main window
-// paints runs over its buttons. The program runs at 96 or 120 dots per inch
+// text fits its control, a disabled control looks disabled, every entry that opens a
+// sub-menu shows its arrow, the play range's digits keep clear of their frames, and every
+// text the main window paints stays on its panel and off its buttons. The program runs at 96 or 120 dots per inch
 // (KALVOR_TEST_DPI) and at an application font of 9 to 12 points (KALVOR_TEST_PT), on the
 // offscreen platform with fonts growing with the resolution.
 

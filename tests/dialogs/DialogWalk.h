@@ -37,8 +37,9 @@ private:
 };
 
 // Every page of the player's dialogs: options (with a long hot key), file types, effect
-// controls, media information (with a graph's stages), play range, playlist, wizard, logo
-// placement, a file dialog, About, and the texts of the main window's skinned surface.
+// controls, media information (with a graph's stages), play range, playlist (with its menus),
+// wizard, logo placement, a file dialog, About, the video window's menu, and the texts of the
+// main window's skinned surface.
 void WalkPlayerDialogs(Walk& walk, const TempEnvironment& env);
 // Every page of korc: the first-step pages (with their disabled controls), the codec
 // pages, an encoder's settings, the progress dialog.

@@ -14,20 +14,25 @@
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 
 #include "dialogs/DialogWalk.h"
 #include "platform/media/GstInit.h"
 #include "platform/media/GstRef.h"
+#include "platform/system/FixedText.h"
 #include "platform/system/Paths.h"
 #include "platform/ui/FileDialogColumns.h"
+#include "player/menus/MenuXP.h"
 #include "player/options/DialogFileTypes.h"
 #include "player/options/KalvorOptions.h"
 #include "player/playback/EffectControls.h"
 #include "player/playback/MediaProperties.h"
+#include "player/playback/VideoContextMenu.h"
 #include "player/playlist/KalvorPlaylist.h"
 #include "player/playlist/LengthWait.h"
-#include "player/playlist/PlaylistWindowHost.h"
 #include "player/playlist/PlayRange.h"
+#include "player/playlist/PlaylistWindowHost.h"
 #include "player/playlist/XCListCtrl.h"
 #include "player/settings/SettingsFile.h"
 #include "player/shell/AboutDlg.h"
@@ -42,6 +47,21 @@
 #include "tests/player/playlist/QuietListOwner.h"
 
 namespace {
+
+bool Near(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Where two pictures of one widget differ: the ink of what one shows and the other not.
+QRect InkRect(const QImage& with, const QImage& without) {
+    QRect ink;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
 
 struct LongModes : IDisplayModes {
     std::vector<DisplayMode> Modes() override { return {{1920, 1080, 60, 32}, {800, 600, 75, 16}}; }
@@ -170,6 +190,67 @@ void WalkPlayRange(Walk& walk) {
     const char* texts[8] = {"10", "59", "59", "999999", "12", "00", "00", "000000"};
     for (int k = 0; k < 8; ++k) range.Field(k).setText(texts[k]);
     walk.Page(range, "play-range");
+    // The digits keep clear of the frame: its inner edge is where the field's own colour
+    // starts, looked for from each side through the middle.
+    if (QWidget* focused = range.focusWidget()) focused->clearFocus();
+    for (int k = 0; k < 8; ++k) {
+        QLineEdit& field = range.Field(k);
+        const QImage with = field.grab().toImage();
+        field.setText("");
+        const QImage without = field.grab().toImage();
+        field.setText(texts[k]);
+        const QRect ink = InkRect(with, without);
+        const QColor base = field.palette().color(QPalette::Base);
+        const auto inner = [&](QPoint from, QPoint step) {
+            QPoint p = from;
+            while (without.rect().contains(p) && !Near(without.pixelColor(p), base, 3)) p += step;
+            return p;
+        };
+        const int w = without.width(), h = without.height();
+        const int left = inner({0, h / 2}, {1, 0}).x(), right = inner({w - 1, h / 2}, {-1, 0}).x();
+        const int top = inner({w / 2, 0}, {0, 1}).y(), bottom = inner({w / 2, h - 1}, {0, -1}).y();
+        const std::string name = "play-range field " + std::to_string(k + 1);
+        if (ink.isEmpty()) {
+            walk.Fault(name, "shows no digits");
+            continue;
+        }
+        const int margins[4] = {ink.left() - left, right - ink.right(), ink.top() - top,
+                                bottom - ink.bottom()};
+        const char* sides[4] = {"left", "right", "top", "bottom"};
+        for (int side = 0; side < 4; ++side)
+            if (margins[side] < (side < 2 ? 2 : 1))
+                walk.Fault("play-range", std::string("the digits of field ") +
+                                             std::to_string(k + 1) + " come within " +
+                                             std::to_string(margins[side]) + " px of its frame's " +
+                                             sides[side] + " edge");
+    }
+}
+
+// Every entry that opens a sub-menu shows an arrow in the right margin its label leaves
+// free, and no other entry does; the sub-menus are looked at the same way.
+void CheckMenuArrows(Walk& walk, CMenuXP& menu, const std::string& page, const std::string& path) {
+    menu.popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    const QImage image = menu.grab().toImage();
+    menu.close();
+    for (QAction* action : menu.actions()) {
+        const CMenuXPItem* item = menu.ItemOf(action);
+        if (!item || item->separator || item->sideBar) continue;
+        const QRect r = menu.actionGeometry(action);
+        const QColor back = image.pixelColor(r.right(), r.top());
+        int marked = 0;
+        for (int x = r.right() + 1 - CMenuXPItem::kDefaultSize; x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                marked += Near(image.pixelColor(x, y), back, 40) ? 0 : 1;
+        const bool arrow = marked > 2, sub = action->menu() != nullptr;
+        if (arrow != sub)
+            walk.Fault(page, path + " entry '" + action->text().toStdString() +
+                                 (sub ? "' opens a sub-menu but shows no arrow"
+                                      : "' shows an arrow but opens nothing"));
+    }
+    for (QAction* action : menu.actions())
+        if (auto* sub = qobject_cast<CMenuXP*>(action->menu()))
+            CheckMenuArrows(walk, *sub, page, path + " > " + action->text().toStdString());
 }
 
 struct PlaylistHost : IPlaylistWindowHost {
@@ -203,6 +284,18 @@ void WalkPlaylist(Walk& walk, const TempEnvironment& env) {
     // The thumb rides on the track by design.
     playlist.ScrollBar().Thumb().hide();
     walk.Page(playlist, "playlist");
+    // The Recent Playlists sub-menu with no playlist remembered and with two.
+    for (const bool remembered : {false, true}) {
+        if (remembered) {
+            fixedtext::SetPath(host.settings.recentPlaylists[0], "/home/user/Films/holiday.pls");
+            fixedtext::SetPath(host.settings.recentPlaylists[1], "/home/user/Music/evening.m3u");
+            playlist.RecentPlaylistsChanged();
+        }
+        const std::string name = remembered ? "playlist-menus-recent" : "playlist-menus";
+        CheckMenuArrows(walk, playlist.ListMenu(), name, "list");
+        for (int k = 1; k <= 4; ++k)
+            CheckMenuArrows(walk, playlist.CaptionMenu(k), name, "caption " + std::to_string(k));
+    }
 }
 
 void WalkWizard(Walk& walk, const TempEnvironment& env) {
@@ -253,12 +346,37 @@ void WalkFileDialog(Walk& walk, const TempEnvironment& env) {
     dialog.close();
 }
 
+// The panel a text of the main window sits on: the pixels reached from its place through
+// neighbours of about the colour at the place (the panel's frame is darker or lighter).
+std::vector<bool> PanelAt(const QImage& surface, QPoint place) {
+    std::vector<bool> in(size_t(surface.width()) * size_t(surface.height()), false);
+    if (!surface.rect().contains(place)) return in;
+    const QColor seed = surface.pixelColor(place);
+    std::vector<QPoint> todo{place};
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        const size_t at = size_t(p.y()) * size_t(surface.width()) + size_t(p.x());
+        if (!surface.rect().contains(p) || in[at] || !Near(surface.pixelColor(p), seed, 20))
+            continue;
+        in[at] = true;
+        for (QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+            todo.push_back(p + step);
+    }
+    return in;
+}
+
 // The main window's texts with the widest values they take: each drawn where the skin puts
-// it, over no button. A text is found where the surface differs from the surface without
-// texts.
+// it, over no button and inside the panel painted under it. A text is found where the
+// surface differs from the surface without texts. The skin sizes its texts in points at
+// the screen's resolution: a desktop font set larger leaves them as they are, a larger
+// font resolution grows them. So the run's points stand for the resolution at which the
+// desktop's 9-point font is as large.
 void WalkMainSurface(Walk& walk) {
     SkinUnpacker unpacker;
     SkinResources skin;
+    const int dpi = std::atoi(WalkDpi().c_str());
+    skin.SetFontDpi(WalkPoints() > 9 ? dpi * WalkPoints() / 9 : dpi);
     if (!unpacker.UnpackSkin(std::string(KALVOR_PROGRAM_DIR) + "/skins/Default.krs") ||
         !skin.LoadSkin(SkinUnpacker::SkinFolder(), nullptr))
         return walk.Fault("main-window", "the default skin does not load");
@@ -292,6 +410,35 @@ void WalkMainSurface(Walk& walk) {
                                           std::to_string(rect.x()) + "," +
                                           std::to_string(rect.y()));
     }
+    // Each text alone, every pixel of its ink on its panel.
+    const struct {
+        int n;
+        const char* text;
+    } texts[] = {{MainSurface::kTitleText, "holiday in the mountains with the whole family.avi"},
+                 {MainSurface::kTimeText, "10:00:00"},
+                 {MainSurface::kRangeText, "10:00:00 - 10:00:00"},
+                 {MainSurface::kRepeatText, MainSurface::RepeatText(0)},
+                 {MainSurface::kRepeatText, MainSurface::RepeatText(1)},
+                 {MainSurface::kRepeatText, MainSurface::RepeatText(2)}};
+    const QImage surface = skin.Surface().convertToFormat(QImage::Format_RGB32);
+    for (const auto& t : texts) {
+        MainSurface alone(settings, host);
+        alone.SetSkin(&skin);
+        for (int n = 0; n < MainSurface::kTexts; ++n) alone.SetText(n, n == t.n ? t.text : "");
+        const QImage one = alone.Image().convertToFormat(QImage::Format_RGB32);
+        const std::vector<bool> panel = PanelAt(surface, skin.TextPlace(t.n));
+        QRect off;
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x)
+                if (one.pixel(x, y) != without.pixel(x, y) &&
+                    !panel[size_t(y) * size_t(one.width()) + size_t(x)])
+                    off |= QRect(x, y, 1, 1);
+        if (!off.isEmpty())
+            walk.Fault("main-window", std::string("'") + t.text + "' leaves its panel at " +
+                                          std::to_string(off.x()) + "," + std::to_string(off.y()) +
+                                          " " + std::to_string(off.width()) + "x" +
+                                          std::to_string(off.height()));
+    }
 }
 
 }  // namespace
@@ -305,6 +452,8 @@ void WalkPlayerDialogs(Walk& walk, const TempEnvironment& env) {
     WalkWizard(walk, env);
     WalkFileDialog(walk, env);
     WalkMainSurface(walk);
+    CVideoContextMenu video(nullptr, 0);
+    CheckMenuArrows(walk, video.Menu(), "video-menu", "context");
     CAboutDlg about;
     walk.Page(about, "about");
     // Icon, text and button read as one line.

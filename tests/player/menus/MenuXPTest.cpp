@@ -278,3 +278,35 @@ TEST(MenuXPTest, ATrailingSeparatorIsRemovedOnlyWhenLast) {
     EXPECT_EQ(Ids(menu), (std::vector<int>{1}));
     EXPECT_EQ(menu.ItemCount(), 1);
 }
+
+// A drop-down on a 640 x 480 work area whose task bar takes the top 24 rows: below its
+// title while it fits, above it near the bottom, beside it when neither side has room,
+// and inside the area in every case.
+TEST(MenuXPTest, ADropDownOpensWhereItCoversNeitherItsTitleNorLeavesTheWorkArea) {
+    const QRect area(0, 24, 640, 456);
+    const struct {
+        const char* what;
+        QRect title;
+        QSize menu;
+        QPoint at;
+    } cases[] = {
+        {"room below", {100, 100, 40, 18}, {150, 200}, {100, 118}},
+        {"exactly fits below", {100, 262, 40, 18}, {150, 200}, {100, 280}},
+        {"one row short below", {100, 263, 40, 18}, {150, 200}, {100, 63}},
+        {"near the bottom", {100, 440, 40, 18}, {150, 200}, {100, 240}},
+        {"pinned left of the right edge", {600, 440, 40, 18}, {150, 200}, {490, 240}},
+        {"pinned right of the left edge", {-20, 100, 40, 18}, {150, 200}, {0, 118}},
+        {"taller than either side: right of it", {100, 200, 40, 18}, {150, 300}, {140, 180}},
+        {"no room right: left of it", {560, 200, 40, 18}, {150, 300}, {410, 180}},
+        {"as high as the area, at its top", {100, 200, 40, 18}, {150, 456}, {140, 24}},
+    };
+    for (const auto& c : cases) {
+        const QPoint at = CMenuXP::DropDownPosition(c.menu, c.title, area);
+        EXPECT_EQ(at, c.at) << c.what;
+        const QRect shown(at, c.menu);
+        EXPECT_FALSE(shown.intersects(c.title)) << c.what;
+        EXPECT_TRUE(area.contains(shown)) << c.what;
+    }
+    // Wider and taller than the whole area: it starts at the area's corner.
+    EXPECT_EQ(CMenuXP::DropDownPosition({700, 500}, {100, 200, 40, 18}, area), QPoint(0, 24));
+}

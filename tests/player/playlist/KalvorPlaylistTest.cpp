@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <cstdio>
 #include <filesystem>
@@ -60,10 +62,27 @@ public:
     using CKalvorPlaylist::CKalvorPlaylist;
     std::vector<std::pair<CMenuXP*, QPoint>> shown;
     int32_t answer = 0;
+    // With pop set, the menu is shown where asked and its first sub-menu opened: where the
+    // platform put both.
+    bool pop = false;
+    QRect popped, subPopped;
 
 protected:
     int32_t TrackMenu(CMenuXP& menu, const QPoint& at) override {
         shown.push_back({&menu, at});
+        if (pop) {
+            menu.popup(at);
+            EXPECT_TRUE(qttest::WaitUntil([&] { return menu.isVisible(); }));
+            popped = menu.geometry();
+            for (QAction* action : menu.actions()) {
+                if (!action->menu()) continue;
+                menu.setActiveAction(action);
+                EXPECT_TRUE(qttest::WaitUntil([&] { return action->menu()->isVisible(); }));
+                subPopped = action->menu()->geometry();
+                break;
+            }
+            menu.close();
+        }
         return answer;
     }
 };
@@ -217,6 +236,34 @@ TEST_F(PlaylistWindowTest, ACaptionOpensItsMenuOnceUntilThePointerMovesOverItAga
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(window_.get(), &leave);
     EXPECT_EQ(window_->HoverCaption(), 0);
+}
+
+// A window at the bottom right of the screen: the File menu opens above its caption, and
+// its Recent Playlists sub-menu stays on the screen.
+TEST_F(PlaylistWindowTest, ACaptionMenuNearTheScreensBottomOpensAboveItsCaptionAndOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* where;
+        int left, top;
+    } places[] = {
+        {"middle", area.left() + 50, area.top() + 20},
+        {"bottom right", area.right() + 1 - 220, area.bottom() + 1 - kMinHeight},
+    };
+    for (const auto& place : places) {
+        Rect() = {place.left, place.top, place.left + 220, place.top + kMinHeight};
+        Open();
+        window_->pop = true;
+        Mouse(QEvent::MouseButtonPress, QPoint(12, 32), Qt::LeftButton);
+        ASSERT_EQ(window_->shown.size(), size_t(1)) << place.where;
+        const QRect caption = colorref::ToQRect(window_->MenuBarMetrics().CaptionRect(kFile))
+                                  .translated(place.left, place.top);
+        EXPECT_FALSE(window_->popped.intersects(caption)) << place.where;
+        EXPECT_TRUE(area.contains(window_->popped)) << place.where << " " << window_->popped.y();
+        EXPECT_EQ(window_->popped.top() > caption.top(), place.top < area.center().y())
+            << place.where;
+        EXPECT_FALSE(window_->subPopped.isEmpty()) << place.where;
+        EXPECT_TRUE(area.contains(window_->subPopped)) << place.where;
+    }
 }
 
 TEST_F(PlaylistWindowTest, TheFrameShadesFromTheBorderColourOutsideToTheBackgroundInside) {

@@ -50,12 +50,19 @@ protected:
         surface_.SetSkin(&skin_);
     }
     // A 200 x 40 skin: Play at (20, 10), extra button 1 running command 30 at (100, 10).
-    void LoadSmallSkin(const std::string& extra) {
+    // With a panel, main.bmp shows it as a darker box in a black frame one pixel wide.
+    void LoadSmallSkin(const std::string& extra, QRect panel = {}) {
         const std::string folder = env_.Path("small");
         std::filesystem::create_directories(folder);
         TempEnvironment::WriteFile(folder + "/skin.ini",
                                    "BtnPlay = 20, 10;\nExtrNum = 1;\nBtn1= 100, 10 : 30;\n" + extra);
-        ASSERT_TRUE(Filled(200, 40, Qt::darkGray).save(QString::fromStdString(folder + "/main.bmp"), "BMP"));
+        QImage main = Filled(200, 40, Qt::darkGray);
+        if (!panel.isEmpty()) {
+            QPainter p(&main);
+            p.fillRect(panel, Qt::black);
+            p.fillRect(panel.adjusted(1, 1, -1, -1), QColor(40, 40, 60));
+        }
+        ASSERT_TRUE(main.save(QString::fromStdString(folder + "/main.bmp"), "BMP"));
         for (const char* name : {"bplayn", "btn1n"})
             ASSERT_TRUE(Filled(10, 10, Qt::white).save(QString::fromStdString(folder + "/" + name + ".bmp"), "BMP"));
         ASSERT_TRUE(Filled(10, 10, Qt::red).save(QString::fromStdString(folder + "/bplayd.bmp"), "BMP"));
@@ -287,43 +294,52 @@ TEST_F(MainSurfaceTest, TheKnobKeepsItsStateImageAcrossRepaintsAndClicksCycleRep
 }  // namespace
 
 // A text drawn at a font larger than its panel was made for stops short of the button on
-// its right: shrunk first, elided when even the smallest size is too wide, and the click
-// area of the repeat text is what was drawn.
-TEST_F(MainSurfaceTest, PanelTextsNeverRunOverTheButtonOnTheirRight) {
+// its right and inside the panel painted under it: shrunk first, elided when even the
+// smallest size is too wide, and the click area of the repeat text is what was drawn.
+TEST_F(MainSurfaceTest, PanelTextsNeverRunOverTheButtonOnTheirRightNorOutOfTheirPanel) {
     const struct {
         int size;
         int text;
         const char* shown;
-    } cases[] = {{7, MainSurface::kRepeatText, "Repeat off"},
-                 {20, MainSurface::kRepeatText, "Repeat off"},
-                 {40, MainSurface::kRepeatText, "Repeat off"},
-                 {20, MainSurface::kRangeText, "00:00:00 - 00:00:00"}};
+        QRect panel;  // none: the text lies on the plain surface
+    } cases[] = {{7, MainSurface::kRepeatText, "Repeat off", {}},
+                 {20, MainSurface::kRepeatText, "Repeat off", {}},
+                 {40, MainSurface::kRepeatText, "Repeat off", {}},
+                 {20, MainSurface::kRangeText, "00:00:00 - 00:00:00", {}},
+                 {7, MainSurface::kRepeatText, "Repeat off", {34, 6, 52, 28}},
+                 {12, MainSurface::kRangeText, "00:00:00 - 00:00:00", {34, 6, 52, 28}},
+                 {14, MainSurface::kRepeatText, "Repeat off", {34, 6, 90, 18}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         const std::string place = c.text == MainSurface::kRepeatText ? "Txt6 = 40, 12;\n"
                                                                      : "Txt5 = 40, 12;\n";
         const std::string face = c.text == MainSurface::kRepeatText ? "Txt6" : "Txt5";
         LoadSmallSkin("FontClr = 00FF00;\n" + place + "[Fonts]\n" + face + " = DejaVu Sans, " +
-                      std::to_string(c.size) + " - B;\n");
+                          std::to_string(c.size) + " - B;\n",
+                      c.panel);
+        for (int n = 0; n < MainSurface::kTexts; ++n) surface_.SetText(n, "");
         surface_.SetText(c.text, c.shown);
         const QImage image = surface_.Image();
         const QRect button = skin_.Buttons().back().Rect();
         ASSERT_EQ(button.left(), 100);
-        int onButton = 0, drawn = 0;
+        // Inside the frame, or short of the button and the skin's bottom without a panel.
+        const QRect bound = c.panel.isEmpty() ? QRect(0, 0, button.left(), image.height())
+                                              : c.panel.adjusted(1, 1, -1, -1);
+        int outside = 0, drawn = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const bool green = image.pixelColor(x, y).green() > 160 &&
                                    image.pixelColor(x, y).red() < 120;
                 if (!green) continue;
                 ++drawn;
-                if (x >= button.left()) ++onButton;
+                if (!bound.contains(x, y)) ++outside;
             }
         EXPECT_GT(drawn, 0);
-        EXPECT_EQ(onButton, 0);
+        EXPECT_EQ(outside, 0);
         const QRect area = surface_.TextArea(c.text);
         EXPECT_LT(area.right(), button.left());
         EXPECT_EQ(area.topLeft(), QPoint(40, 12));
-        if (c.size == 7) {
+        if (c.size == 7 && c.panel.isEmpty()) {
             EXPECT_EQ(surface_.FittedText(c.text).toStdString(), c.shown);
         }
     }
