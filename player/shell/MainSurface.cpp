@@ -76,6 +76,7 @@ const char* MainSurface::RepeatText(int32_t repeatMode) {
 
 void MainSurface::SetSkin(const SkinResources* skin) {
     skin_ = skin;
+    panels_.fill({});
     currentButton_ = -1;
     buttonState_ = kStateNormal;
     knobState_ = kStateNormal;
@@ -105,11 +106,15 @@ void MainSurface::UpdateTimeText() { SetText(kTimeText, FormatTime(displayedPosi
 QRect MainSurface::RepeatTextArea() const { return TextArea(kRepeatText); }
 
 QPoint MainSurface::PanelEnd(int n, int height) const {
+    // Every paint asks again with the same few heights.
+    PanelCache& cached = panels_[static_cast<size_t>(n)];
+    if (cached.height == height) return cached.end;
     const QPoint at = skin_->TextPlace(n);
-    const QPoint end = ::PanelEnd(skin_->Surface(), at, height, height);
+    QPoint end = ::PanelEnd(skin_->Surface(), at, height, height);
     // Narrower or lower than one line is no panel: the text lies on the skin's art.
     if (end.x() - at.x() < height || end.y() - at.y() < height / 2)
-        return QPoint(skin_->Width(), skin_->Height());
+        end = QPoint(skin_->Width(), skin_->Height());
+    cached = {height, end};
     return end;
 }
 

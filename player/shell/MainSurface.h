@@ -109,6 +109,12 @@ private:
     std::array<std::string, kTexts> texts_;
     QImage image_;
     bool dirty_ = true;
+    // The last panel found under each text, for the line height it was looked for with.
+    struct PanelCache {
+        int height = -1;
+        QPoint end;
+    };
+    mutable std::array<PanelCache, kTexts> panels_{};
 
     int currentButton_ = -1;
     int buttonState_ = kStateNormal;
