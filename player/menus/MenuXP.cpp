@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
+
 #include <algorithm>
 
 #include "platform/ui/ColorRef.h"

@@ -111,7 +111,8 @@ QPoint MainSurface::PanelEnd(int n, int height) const {
     if (cached.height == height) return cached.end;
     const QPoint at = skin_->TextPlace(n);
     QPoint end = ::PanelEnd(skin_->Surface(), at, height, height);
-    // Narrower or lower than one line is no panel: the text lies on the skin's art.
+    // Narrower than a line or lower than half of one is no panel: the text lies on the
+    // skin's art.
     if (end.x() - at.x() < height || end.y() - at.y() < height / 2)
         end = QPoint(skin_->Width(), skin_->Height());
     cached = {height, end};
