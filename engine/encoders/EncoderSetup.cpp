@@ -35,7 +35,7 @@ media::ElementRef CreateSelectedAudioCompressor(const WizardState& state,
     return entry ? Create(state, entry->factoryName) : media::ElementRef();
 }
 
-void ApplyVideoCompression(const WizardState& state, const CodecCatalogue& catalogue,
+void ApplyVideoCompression(const PageChoices& state, const CodecCatalogue& catalogue,
                            GstElement* compressor) {
     const CodecEntry* entry = catalogue.VideoRow(state.chosenVideoCodec);
     if (!compressor || !entry) return;
@@ -69,7 +69,7 @@ void ApplyAudioFormat(WizardState& state, const CodecCatalogue& catalogue, GstEl
 
 LinkOutcome ConnectThroughAudioFormat(GstBin* graph, const AudioFormat& format, GstPad* upstream,
                                       GstElement* compressor) {
-    media::PadRef input = GetFreePin(compressor, PadDirection::Input);
+    media::PadRef input = media::FindOrRequestFreePin(compressor, PadDirection::Input);
     if (format.sampleRate <= 0 || format.channels <= 0)
         return ConnectIntelligent(graph, upstream, input.get());
 
@@ -88,8 +88,8 @@ LinkOutcome ConnectThroughAudioFormat(GstBin* graph, const AudioFormat& format, 
         if (!gst_element_link(chain[i], chain[i + 1]))
             return {false, "Cannot build the audio format converter."};
     }
-    media::PadRef head = GetPin(convert.get(), PadDirection::Input);
-    media::PadRef tail = GetPin(caps.get(), PadDirection::Output);
+    media::PadRef head = media::FindPin(convert.get(), PadDirection::Input);
+    media::PadRef tail = media::FindPin(caps.get(), PadDirection::Output);
     if (LinkOutcome in = ConnectDirect(upstream, head.get()); !in) return in;
     return ConnectDirect(tail.get(), input.get());
 }

@@ -22,7 +22,7 @@ media::ElementRef CreateSelectedAudioCompressor(const WizardState& state,
                                                 const CodecCatalogue& catalogue);
 
 // Quality and key-frame rate, each only when the row's mask has its bit.
-void ApplyVideoCompression(const WizardState& state, const CodecCatalogue& catalogue,
+void ApplyVideoCompression(const PageChoices& state, const CodecCatalogue& catalogue,
                            GstElement* compressor);
 
 // Decides the PCM format the audio encoder is fed and keeps it in state.audioFormat (zero

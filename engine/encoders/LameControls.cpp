@@ -45,7 +45,7 @@ void FillLameCombos(ILameControls& controls) {
     controls.SetComboItems(LameControl::BitrateCombo, Texts(LameBitrates()));
 }
 
-void ReadLameControls(const ILameControls& controls, WizardState& state) {
+void ReadLameControls(const ILameControls& controls, PageChoices& state) {
     const std::string rate = controls.ComboText(LameControl::RateCombo).substr(0, kTextLimit);
     const std::string bitrate = controls.ComboText(LameControl::BitrateCombo).substr(0, kTextLimit);
     state.mp3SampleRate = SnapToListed(rate, LameSampleRates());
@@ -55,7 +55,7 @@ void ReadLameControls(const ILameControls& controls, WizardState& state) {
     state.mp3Stereo = controls.StereoChecked() ? 1 : 0;
 }
 
-void WriteLameControls(ILameControls& controls, const WizardState& state) {
+void WriteLameControls(ILameControls& controls, const PageChoices& state) {
     controls.SetComboText(LameControl::RateCombo, state.mp3RateText);
     controls.SetComboText(LameControl::BitrateCombo, state.mp3BitrateText);
     controls.SetStereoChecked(state.mp3Stereo != 0);

@@ -40,8 +40,8 @@ int32_t SnapToListed(const std::string& text, const std::vector<int32_t>& listed
 
 void FillLameCombos(ILameControls& controls);
 // The combos' texts (snapped to listed values) and the stereo box into the state.
-void ReadLameControls(const ILameControls& controls, WizardState& state);
+void ReadLameControls(const ILameControls& controls, PageChoices& state);
 // The kept texts and stereo box back into the controls.
-void WriteLameControls(ILameControls& controls, const WizardState& state);
+void WriteLameControls(ILameControls& controls, const PageChoices& state);
 // Shows the format list and hides the MP3 controls.
 void HideLameControls(ILameControls& controls);

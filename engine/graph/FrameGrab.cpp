@@ -176,7 +176,7 @@ private:
         GstBin* bin = GST_BIN(pipeline_.get());
         std::lock_guard lock(mutex_);
         if (video && video_ == VideoPath::None) {
-            media::PadRef input = GetPin(sink_.get(), PadDirection::Input);
+            media::PadRef input = media::FindPin(sink_.get(), PadDirection::Input);
             // A failed splice has been reported by the splice itself.
             const bool linked = InsertSubtitleFilter(job_, state_, bin, pad, input.get(), 0.0) !=
                                 SubtitleInsert::Failed;
@@ -187,7 +187,7 @@ private:
         media::ElementRef discard = AddFilter(bin, "fakesink", nullptr, &error);
         if (!discard) return;
         g_object_set(discard.get(), "sync", FALSE, "async", FALSE, nullptr);
-        media::PadRef input = GetPin(discard.get(), PadDirection::Input);
+        media::PadRef input = media::FindPin(discard.get(), PadDirection::Input);
         ConnectDirect(pad, input.get());
     }
 

@@ -88,18 +88,6 @@ std::string RefusedFormat(GstBin* graph) {
     return offeredRefused.empty() ? nothingInCommon : offeredRefused;
 }
 
-bool HasConnectedPin(GstElement* filter, PadDirection direction) {
-    return static_cast<bool>(media::FindConnectedPin(filter, direction));
-}
-
-media::PadRef GetFreePin(GstElement* filter, PadDirection direction, GstPad* peer) {
-    return media::FindOrRequestFreePin(filter, direction, peer);
-}
-
-media::PadRef GetPin(GstElement* filter, PadDirection direction) {
-    return media::FindPin(filter, direction);
-}
-
 std::vector<media::ElementRef> SnapshotElements(GstBin* graph, bool recursive) {
     std::vector<media::ElementRef> elements;
     GstIterator* it = recursive ? gst_bin_iterate_recurse(graph) : gst_bin_iterate_elements(graph);
@@ -130,8 +118,8 @@ int RemoveUnconnectedFilters(GstBin* graph) {
     const std::vector<media::ElementRef> children = SnapshotElements(graph, false);
     int removed = 0;
     for (const auto& child : children) {
-        if (HasConnectedPin(child.get(), PadDirection::Input) ||
-            HasConnectedPin(child.get(), PadDirection::Output))
+        if (media::FindConnectedPin(child.get(), PadDirection::Input) ||
+            media::FindConnectedPin(child.get(), PadDirection::Output))
             continue;
         gst_element_set_state(child.get(), GST_STATE_NULL);
         if (gst_bin_remove(graph, child.get())) ++removed;
@@ -192,12 +180,12 @@ LinkOutcome ConnectIntelligent(GstBin* graph, GstPad* output, GstPad* input) {
     GstPad* from = output;
     media::PadRef held;
     for (const auto& element : chain) {
-        media::PadRef sink = GetPin(element.get(), PadDirection::Input);
+        media::PadRef sink = media::FindPin(element.get(), PadDirection::Input);
         if (gst_pad_link(from, sink.get()) != GST_PAD_LINK_OK) {
             Discard(graph, chain);
             return Failed(output, input, "no converter can join the formats");
         }
-        held = GetPin(element.get(), PadDirection::Output);
+        held = media::FindPin(element.get(), PadDirection::Output);
         from = held.get();
     }
     if (gst_pad_link(from, input) != GST_PAD_LINK_OK) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The graph operations every korc job uses: pin lookups, pruning, and links that insert
+// The graph operations every korc job uses: pruning, and links that insert
 // converters where formats differ. None reports to the user: each returns its failure.
 
 #include <gst/gst.h>
@@ -12,14 +12,6 @@
 #include "platform/media/PadLookup.h"
 
 using media::PadDirection;
-
-// True when a pin of the direction is linked.
-bool HasConnectedPin(GstElement* filter, PadDirection direction);
-// The first unlinked pin of the direction, or one requested from the filter (a muxer's
-// inputs); with a peer, one that can take the peer's format.
-media::PadRef GetFreePin(GstElement* filter, PadDirection direction, GstPad* peer = nullptr);
-// The first pin of the direction, linked or not; never requests one.
-media::PadRef GetPin(GstElement* filter, PadDirection direction);
 
 // Removes every element of the bin with neither a linked input nor a linked output. Works on
 // a snapshot of the children, so removing does not disturb the walk. Returns how many went.

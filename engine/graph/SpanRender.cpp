@@ -113,7 +113,7 @@ bool SpanRender::AddGroup(const editing::GroupFormat& format, std::string* error
         return false;
     }
     groups_.push_back(std::move(group));
-    media::PadRef out = GetPin(groups_.back().tail.get(), PadDirection::Output);
+    media::PadRef out = media::FindPin(groups_.back().tail.get(), PadDirection::Output);
     gst_pad_add_probe(out.get(),
                       static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
                                                    GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
@@ -129,7 +129,7 @@ bool SpanRender::Wants(editing::GroupKind kind) const {
 
 media::PadRef SpanRender::GroupOutputPin(int group) const {
     if (group < 0 || group >= static_cast<int>(groups_.size())) return {};
-    return GetPin(groups_[static_cast<size_t>(group)].tail.get(), PadDirection::Output);
+    return media::FindPin(groups_[static_cast<size_t>(group)].tail.get(), PadDirection::Output);
 }
 
 HeldSpan SpanRender::Seek() const {
@@ -155,7 +155,7 @@ void SpanRender::OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
     std::lock_guard lock(self->mutex_);
     for (Group& group : self->groups_) {
         if (group.kind != kind || group.linked) continue;
-        media::PadRef head = GetPin(group.head.get(), PadDirection::Input);
+        media::PadRef head = media::FindPin(group.head.get(), PadDirection::Input);
         group.linked = gst_pad_link(pad, head.get()) == GST_PAD_LINK_OK;
         return;
     }

@@ -47,7 +47,7 @@ bool SpanSequence::Build(const std::vector<Span>& spans, const editing::GroupFor
         places_.push_back(place);
         place += static_cast<GstClockTime>(std::llround(std::max(0.0, span.duration) * GST_SECOND));
     }
-    media::PadRef joined = GetPin(joiner_.get(), PadDirection::Output);
+    media::PadRef joined = media::FindPin(joiner_.get(), PadDirection::Output);
     gst_pad_add_probe(joined.get(),
                       static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
                                                    GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
@@ -60,7 +60,7 @@ bool SpanSequence::Build(const std::vector<Span>& spans, const editing::GroupFor
 
 media::PadRef SpanSequence::GroupOutputPin(int group) const {
     if (group != 0 || !filler_) return {};
-    return GetPin(filler_.get(), PadDirection::Output);
+    return media::FindPin(filler_.get(), PadDirection::Output);
 }
 
 bool SpanSequence::Ready(std::string* error) {

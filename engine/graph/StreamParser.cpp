@@ -11,7 +11,7 @@ namespace {
 
 // The encoder's output template caps.
 media::CapsRef OutputCaps(GstElement* encoder) {
-    media::PadRef output = GetPin(encoder, PadDirection::Output);
+    media::PadRef output = media::FindPin(encoder, PadDirection::Output);
     if (!output) return {};
     return media::CapsRef(gst_pad_get_pad_template_caps(output.get()));
 }
@@ -44,8 +44,8 @@ class EncoderTimes {
 public:
     static void Watch(GstElement* encoder) {
         auto* times = new EncoderTimes;
-        media::PadRef input = GetPin(encoder, PadDirection::Input);
-        media::PadRef output = GetPin(encoder, PadDirection::Output);
+        media::PadRef input = media::FindPin(encoder, PadDirection::Input);
+        media::PadRef output = media::FindPin(encoder, PadDirection::Output);
         const auto watched = static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
                                                           GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
                                                           GST_PAD_PROBE_TYPE_EVENT_FLUSH);
@@ -135,7 +135,7 @@ std::string ParserFactoryFor(const GstCaps* caps) {
 
 media::PadRef AddEncoderParser(GstBin* graph, GstElement* encoder, std::string* error) {
     EncoderTimes::Watch(encoder);
-    media::PadRef output = GetPin(encoder, PadDirection::Output);
+    media::PadRef output = media::FindPin(encoder, PadDirection::Output);
     media::CapsRef caps = OutputCaps(encoder);
     if (caps && !gst_caps_is_empty(caps.get()) && IsPicture(caps.get())) {
         gst_pad_add_probe(output.get(), GST_PAD_PROBE_TYPE_BUFFER, MarkWhole, nullptr, nullptr);
@@ -146,10 +146,10 @@ media::PadRef AddEncoderParser(GstBin* graph, GstElement* encoder, std::string* 
 
     media::ElementRef parser = AddFilter(graph, factory.c_str(), nullptr, error);
     if (!parser) return {};
-    media::PadRef input = GetPin(parser.get(), PadDirection::Input);
+    media::PadRef input = media::FindPin(parser.get(), PadDirection::Input);
     if (LinkOutcome linked = ConnectDirect(output.get(), input.get()); !linked) {
         if (error) *error = linked.error;
         return {};
     }
-    return GetPin(parser.get(), PadDirection::Output);
+    return media::FindPin(parser.get(), PadDirection::Output);
 }

@@ -31,8 +31,8 @@ void Detach(GstBin* graph, GstPad* pad) {
     if (GST_PAD_IS_SRC(pad)) gst_pad_unlink(pad, peer.get());
     else gst_pad_unlink(peer.get(), pad);
     media::ElementRef left(gst_pad_get_parent_element(peer.get()));
-    if (left && !HasConnectedPin(left.get(), PadDirection::Input) &&
-        !HasConnectedPin(left.get(), PadDirection::Output))
+    if (left && !media::FindConnectedPin(left.get(), PadDirection::Input) &&
+        !media::FindConnectedPin(left.get(), PadDirection::Output))
         Remove(graph, left);
 }
 
@@ -76,10 +76,10 @@ std::string Splice(const JobObject& job, const WizardState& state, GstBin* graph
         PushJobEffectBlock(*control, state.effects, frameRate, job.subtitlesPath);
     if (!refused.empty()) ReportLeftOut(state.ownerWindow, kSubtitlesLeftOutText + refused + ".");
 
-    media::PadRef effectsIn = GetFreePin(effects.get(), PadDirection::Input);
-    media::PadRef effectsOut = GetFreePin(effects.get(), PadDirection::Output);
-    media::PadRef converterIn = GetFreePin(converter.get(), PadDirection::Input);
-    media::PadRef converterOut = GetFreePin(converter.get(), PadDirection::Output);
+    media::PadRef effectsIn = media::FindOrRequestFreePin(effects.get(), PadDirection::Input);
+    media::PadRef effectsOut = media::FindOrRequestFreePin(effects.get(), PadDirection::Output);
+    media::PadRef converterIn = media::FindOrRequestFreePin(converter.get(), PadDirection::Input);
+    media::PadRef converterOut = media::FindOrRequestFreePin(converter.get(), PadDirection::Output);
     if (!effectsIn || !effectsOut || !converterIn || !converterOut)
         return "The effects element has no free pins.";
     if (const auto shift = gint64(std::llround(clockOffset * GST_SECOND)); shift != 0) {

@@ -29,11 +29,6 @@ constexpr char kFirstPhaseName[] = "owavitmp.avi";
 
 }  // namespace
 
-int32_t OutputFrameRate(double probedRate) {
-    if (!std::isfinite(probedRate) || probedRate < 1.0 || probedRate > 1000.0) return 25;
-    return static_cast<int32_t>(probedRate);
-}
-
 // The fast graph's one dynamic link: the demuxer's first video output goes to the muxer as
 // it is. It is made on the demuxer's streaming thread.
 struct CExtractVideoJob::CopyLinks {
@@ -166,7 +161,7 @@ JobEnd CExtractVideoJob::Probe() {
 JobEnd CExtractVideoJob::ShowPages() {
     return ShowJobPages(pages_, state_, WizardPageId::ExtractVideo, [this] {
         // A page that leaves the fast mode on for an input it cannot copy is not obeyed.
-        if (state_.fastAllowed != 1) state_.fastMode = 0;
+        KeepFastModeAllowed(state_, state_);
         CodecSteps steps;
         steps.audio = WithAudio();
         steps.mp3 = true;

@@ -26,9 +26,6 @@
 
 class JobObject;
 
-// Whole frames per second of an input's rate: cut to a whole number, 25 when that gives 0.
-int32_t OutputFrameRate(double probedRate);
-
 class CExtractVideoJob {
 public:
     CExtractVideoJob(const JobObject& job, WizardState& state, IPageDriver& pages,

@@ -45,7 +45,13 @@ std::string Shortfall(const WizardState& state, const ProgressGraph& graph, doub
 
 }  // namespace
 
-void ResetVideoEncoderChoice(WizardState& state) {
+int32_t OutputFrameRate(double probedRate) {
+    if (!std::isfinite(probedRate) || probedRate < 1.0 || probedRate > 1000.0)
+        return kFallbackFrameRate;
+    return static_cast<int32_t>(probedRate);
+}
+
+void ResetVideoEncoderChoice(PageChoices& state) {
     state.quality = 100;
     state.keyFrameRate = 60;
     state.chosenVideoCodec = state.chosenAudioCodec = state.chosenAudioFormat = -1;
@@ -118,7 +124,7 @@ bool AttachAudioWriter(GstBin* graph, media::PadRef pin, const AudioFormat& form
             *error = joined.error;
             return false;
         }
-        pin = GetPin(encoder, PadDirection::Output);
+        pin = media::FindPin(encoder, PadDirection::Output);
     }
     media::PadRef input = writer.InputPin();
     if (LinkOutcome linked = ConnectDirect(pin.get(), input.get()); !linked) {

@@ -26,9 +26,15 @@ class JobObject;
 // failure; NoStream and Failed were reported to the user.
 enum class JobEnd { Done, Stopped, Cancelled, NoStream, Failed };
 
+// The frame rate a video output gets when its inputs give none that can be.
+inline constexpr int32_t kFallbackFrameRate = 25;
+// Whole frames per second of a probed rate: cut to a whole number. A rate below one frame or
+// above 1000 (a stream's time base taken for its rate) gives kFallbackFrameRate.
+int32_t OutputFrameRate(double probedRate);
+
 // The codec pages' starting values for a job that writes video: full quality, a key frame
 // every 60 frames, and no encoder or format chosen, so that the pages choose their defaults.
-void ResetVideoEncoderChoice(WizardState& state);
+void ResetVideoEncoderChoice(PageChoices& state);
 
 // Shows the audio codec page with the step's caption and default button; the page preselects
 // the MP3 encoder when mp3 is set, else PCM.

@@ -23,7 +23,7 @@ constexpr char kNextText[] = "Next ->";
 
 }  // namespace
 
-MergeProbe CombineMergeFacts(const std::vector<editing::MediaDetFacts>& facts, WizardState& state) {
+MergeProbe CombineMergeFacts(const std::vector<editing::MediaDetFacts>& facts, SourceFacts& state) {
     MergeProbe probe;
     state.fragmentHasAudio.assign(facts.size(), 0);
     state.fragmentHasVideo.assign(facts.size(), 0);
@@ -52,11 +52,6 @@ MergeProbe CombineMergeFacts(const std::vector<editing::MediaDetFacts>& facts, W
         }
     }
     return probe;
-}
-
-int32_t OutputFrameRate(const MergeProbe& probe) {
-    if (!probe.rateFound || !std::isfinite(probe.frameRate)) return kFallbackFrameRate;
-    return probe.frameRate >= 1e6 ? 1000000 : static_cast<int32_t>(probe.frameRate);
 }
 
 CMergeVideoJob::CMergeVideoJob(const JobObject& job, WizardState& state, IPageDriver& pages,
@@ -91,7 +86,7 @@ JobEnd CMergeVideoJob::Probe() {
     }
     anyAudio_ = probe.audioFound;
     ResetVideoEncoderChoice(state_);
-    state_.frameRate = OutputFrameRate(probe);
+    state_.frameRate = OutputFrameRate(probe.SaidFrameRate());
     state_.width = probe.width;
     state_.height = probe.height;
     state_.mergeWithAudio = 1;

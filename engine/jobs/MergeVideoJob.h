@@ -23,9 +23,6 @@
 
 class JobObject;
 
-// When no fragment says how many frames it has per second.
-inline constexpr int32_t kFallbackFrameRate = 25;
-
 // What the probe of the fragments gives the pages: the output size (a stream replaces it only
 // when it is at least as wide and as high), the highest frame rate and the highest sample
 // rate with its channel count. Fills the state's per-fragment marks and source values.
@@ -36,11 +33,10 @@ struct MergeProbe {
     bool rateFound = false;  // some video stream said its frame rate
     bool videoFound = false;
     bool audioFound = false;
+    // The highest rate a video stream said, 0 when none said one.
+    double SaidFrameRate() const { return rateFound ? frameRate : 0.0; }
 };
-MergeProbe CombineMergeFacts(const std::vector<editing::MediaDetFacts>& facts, WizardState& state);
-// The output's whole frames per second: the highest probed rate cut to a whole number, or
-// kFallbackFrameRate when no fragment said its rate.
-int32_t OutputFrameRate(const MergeProbe& probe);
+MergeProbe CombineMergeFacts(const std::vector<editing::MediaDetFacts>& facts, SourceFacts& state);
 
 class CMergeVideoJob {
 public:

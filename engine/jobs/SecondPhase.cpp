@@ -43,7 +43,7 @@ public:
                         output_, kSecondPhaseCaption, false, engine_.get());
         if (outcome == ProgressOutcome::Failed) return JobEnd::Failed;
         std::string error;
-        if (!output_.Commit(&error)) return Fail(error), JobEnd::Failed;
+        if (!output_.Commit(&error)) return FailJob(state_, output_, error);
         return outcome == ProgressOutcome::Stopped ? JobEnd::Stopped : JobEnd::Done;
     }
 
@@ -132,11 +132,11 @@ private:
                                                                compressor_.get());
                 !joined)
                 return Fail(joined.error);
-            pin = GetPin(compressor_.get(), PadDirection::Output);
+            pin = media::FindPin(compressor_.get(), PadDirection::Output);
         } else if (!(pin = ChunkedPcm(graph, pin.get(), &error))) {
             return Fail(error);
         }
-        media::PadRef muxAudio = GetFreePin(mux, PadDirection::Input, pin.get());
+        media::PadRef muxAudio = media::FindOrRequestFreePin(mux, PadDirection::Input, pin.get());
         if (LinkOutcome linked = ConnectIntelligent(graph, pin.get(), muxAudio.get()); !linked)
             return Fail(linked.error);
         return true;
@@ -144,10 +144,9 @@ private:
 
     const RegularFile& Input() const { return request_.input ? *request_.input : ownInput_; }
 
+    // The job's one failure path: reported once, the job marked failed, the output dropped.
     bool Fail(const std::string& text) {
-        ReportGraphError(state_.ownerWindow, text);
-        state_.jobFailed = 1;
-        output_.Discard();
+        FailJob(state_, output_, text);
         return false;
     }
 

@@ -29,7 +29,7 @@ bool AviBackEnd::Attach(GstBin* graph, int fd, std::string* error, bool kept) {
 }
 
 media::PadRef AviBackEnd::MuxInput(GstPad* peer, const char* kind) {
-    if (peer) return GetFreePin(mux_.get(), PadDirection::Input, peer);
+    if (peer) return media::FindOrRequestFreePin(mux_.get(), PadDirection::Input, peer);
     return media::PadRef(
         gst_element_request_pad_simple(mux_.get(), std::string(kind).append("_%u").c_str()));
 }
@@ -81,7 +81,7 @@ media::PadRef QueuedInput(GstBin* graph, GstElement* encoder, std::string* error
         if (error) *error = "Cannot connect an encoder.";
         return {};
     }
-    return GetPin(queue.get(), PadDirection::Input);
+    return media::FindPin(queue.get(), PadDirection::Input);
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ media::PadRef ChunkedPcm(GstBin* graph, GstPad* pcm, std::string* error) {
     media::ElementRef chunker = AddFilter(graph, "audiobuffersplit", nullptr, error);
     if (!chunker) return {};
     g_object_set(chunker.get(), "output-buffer-duration", 1, 1, nullptr);
-    media::PadRef input = GetPin(chunker.get(), PadDirection::Input);
+    media::PadRef input = media::FindPin(chunker.get(), PadDirection::Input);
     // The chunker keeps the segment it started with for all it gives out: an end in it
     // would cut the sound at the timeline's first boundary.
     gst_pad_add_probe(input.get(),
@@ -101,7 +101,7 @@ media::PadRef ChunkedPcm(GstBin* graph, GstPad* pcm, std::string* error) {
         if (error) *error = "Cannot connect the sound to the AVI muxer.";
         return {};
     }
-    return GetPin(chunker.get(), PadDirection::Output);
+    return media::FindPin(chunker.get(), PadDirection::Output);
 }
 
 LinkOutcome AviBackEnd::LinkVideo(GstPad* raw, media::ElementRef encoder, const JobObject& job,
@@ -119,15 +119,15 @@ LinkOutcome AviBackEnd::LinkVideo(GstPad* raw, media::ElementRef encoder, const 
         g_object_set(rgb.get(), "caps", caps.get(), nullptr);
         if (!gst_element_link(convert.get(), rgb.get()))
             return {false, "Cannot build the RGB converter."};
-        media::PadRef head = GetPin(convert.get(), PadDirection::Input);
+        media::PadRef head = media::FindPin(convert.get(), PadDirection::Input);
         if (LinkOutcome in = ConnectDirect(raw, head.get()); !in) return in;
-        media::PadRef tail = GetPin(rgb.get(), PadDirection::Output);
+        media::PadRef tail = media::FindPin(rgb.get(), PadDirection::Output);
         media::PadRef input = MuxInput(nullptr, "video");
         return ConnectDirect(tail.get(), input.get());
     }
     gst_object_set_name(GST_OBJECT(encoder.get()), kVideoCompressorName);
     if (!gst_bin_add(graph_, encoder.get())) return {false, "Cannot add the video encoder."};
-    media::PadRef encoderIn = GetPin(encoder.get(), PadDirection::Input);
+    media::PadRef encoderIn = media::FindPin(encoder.get(), PadDirection::Input);
     gst_pad_add_probe(encoderIn.get(),
                       static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
                                                    GST_PAD_PROBE_TYPE_EVENT_FLUSH),
@@ -206,17 +206,17 @@ media::PadRef AviBackEnd::PrepareAudio(media::ElementRef encoder, const WizardSt
         gst_object_set_name(GST_OBJECT(encoder.get()), kAudioCompressorName);
         if (!gst_bin_add(graph_, encoder.get())) return fail("Cannot add the audio encoder.");
         media::PadRef queueIn = QueuedInput(graph_, encoder.get(), error);
-        media::PadRef formatOut = GetPin(last, PadDirection::Output);
+        media::PadRef formatOut = media::FindPin(last, PadDirection::Output);
         if (!queueIn || !ConnectDirect(formatOut.get(), queueIn.get()))
             return fail("Cannot connect the audio encoder.");
         last = encoder.get();
     }
-    media::PadRef tail = GetPin(last, PadDirection::Output);
+    media::PadRef tail = media::FindPin(last, PadDirection::Output);
     if (!encoder && !(tail = ChunkedPcm(graph_, tail.get(), error))) return {};
     media::PadRef input = MuxInput(tail.get(), "audio");
     if (!input || !ConnectDirect(tail.get(), input.get()))
         return fail("The AVI muxer cannot take the audio encoder's output.");
-    return GetPin(convert.get(), PadDirection::Input);
+    return media::FindPin(convert.get(), PadDirection::Input);
 }
 
 LinkOutcome AviBackEnd::LinkGroups(const editing::GroupRender& engine, const JobObject& job,

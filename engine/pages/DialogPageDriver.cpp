@@ -2,29 +2,15 @@
 
 #include <memory>
 
-#include "engine/pages/AudioCodecPage.h"
-#include "engine/pages/FirstStepPage.h"
 #include "engine/pages/ProgressDialog.h"
-#include "engine/pages/VideoCodecPage.h"
 #include "engine/pages/WaitDialog.h"
+#include "engine/pages/WizardPage.h"
 #include "platform/ui/EncoderPropertyDialog.h"
 #include "platform/ui/OwnerWindow.h"
 
 PageResult CDialogPageDriver::ShowPage(WizardPageId page, WizardState& state) {
-    // The encoders are looked for only once a page lists them, away from the window.
-    const bool codecPage = page == WizardPageId::VideoCodec || page == WizardPageId::AudioCodec;
-    if (codecPage && !catalogue_.IsComplete() &&
-        !RunInBackground(state, catalogue_.CompletionWork())) {
-        state.accepted = state.back = 0;
-        return PageResult::Cancelled;
-    }
-    std::unique_ptr<CWizardPage> dialog;
-    if (page == WizardPageId::VideoCodec)
-        dialog = std::make_unique<CVideoCodecPage>(state, catalogue_);
-    else if (page == WizardPageId::AudioCodec)
-        dialog = std::make_unique<CAudioCodecPage>(state, catalogue_);
-    else
-        dialog = std::make_unique<CFirstStepPage>(state, page, picker_);
+    std::unique_ptr<CWizardPage> dialog = pages_.Make(page, state, *this);
+    if (!dialog) return PageResult::Cancelled;
     ownerwindow::MakeTransientFor(dialog.get(), state.ownerWindow);
     dialog->exec();
     return PageResultOf(state.accepted, state.back);

@@ -5,13 +5,14 @@
 
 #include "engine/encoders/CodecCatalogue.h"
 #include "engine/model/PageDriver.h"
+#include "engine/pages/PageFactory.h"
 
 class IFolderPicker;
 
 class CDialogPageDriver : public IPageDriver {
 public:
     CDialogPageDriver(const CodecCatalogue& catalogue, IFolderPicker& picker)
-        : catalogue_(catalogue), picker_(picker) {}
+        : pages_(catalogue, picker) {}
 
     PageResult ShowPage(WizardPageId page, WizardState& state) override;
     ProgressOutcome RunProgress(WizardState& state, const ProgressGraph& graph) override;
@@ -19,6 +20,5 @@ public:
     void ConfigureEncoder(WizardState& state, GstElement* encoder) override;
 
 private:
-    const CodecCatalogue& catalogue_;
-    IFolderPicker& picker_;
+    PageFactory pages_;
 };

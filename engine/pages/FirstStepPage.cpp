@@ -28,7 +28,7 @@ CFirstStepPage::CFirstStepPage(WizardState& state, WizardPageId page, IFolderPic
                                QWidget* parent)
     : CWizardPage(state, page, kWidth, kHeight, parent), picker_(picker) {
     // Options another choice rules out are settled before anything shows them.
-    if (page == WizardPageId::ExtractVideo && state_.fastAllowed != 1) state_.fastMode = 0;
+    if (page == WizardPageId::ExtractVideo) KeepFastModeAllowed(state_, state_);
     if (page == WizardPageId::ExtractVideo && !AnyMark(state_.fragmentHasAudio))
         state_.withAudio = 0;
     if (page == WizardPageId::Mix && !AnyInputHasVideo(state_)) state_.mixVideo = 0;

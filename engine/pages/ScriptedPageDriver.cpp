@@ -14,13 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/pages/AudioCodecPage.h"
-#include "engine/pages/FirstStepPage.h"
 #include "engine/pages/FirstStepRules.h"
 #include "engine/pages/FolderPicker.h"
 #include "engine/pages/ProgressDialog.h"
-#include "engine/pages/VideoCodecPage.h"
 #include "engine/pages/WaitDialog.h"
+#include "engine/pages/WizardPage.h"
 #include "platform/system/RegularFile.h"
 
 namespace {
@@ -134,7 +132,7 @@ public:
 
 CScriptedPageDriver::CScriptedPageDriver(const CodecCatalogue& catalogue,
                                          std::vector<std::string> steps)
-    : catalogue_(catalogue), steps_(std::move(steps)), picker_(std::make_unique<Picker>()) {}
+    : steps_(std::move(steps)), picker_(std::make_unique<Picker>()), pages_(catalogue, *picker_) {}
 
 CScriptedPageDriver::~CScriptedPageDriver() = default;
 
@@ -171,20 +169,8 @@ std::optional<std::vector<std::string>> CScriptedPageDriver::ReadScript(const st
 }
 
 PageResult CScriptedPageDriver::ShowPage(WizardPageId page, WizardState& state) {
-    // The encoders are looked for only once a page lists them, away from the window.
-    const bool codecPage = page == WizardPageId::VideoCodec || page == WizardPageId::AudioCodec;
-    if (codecPage && !catalogue_.IsComplete() &&
-        !RunInBackground(state, catalogue_.CompletionWork())) {
-        state.accepted = state.back = 0;
-        return PageResult::Cancelled;
-    }
-    std::unique_ptr<CWizardPage> dialog;
-    if (page == WizardPageId::VideoCodec)
-        dialog = std::make_unique<CVideoCodecPage>(state, catalogue_);
-    else if (page == WizardPageId::AudioCodec)
-        dialog = std::make_unique<CAudioCodecPage>(state, catalogue_);
-    else
-        dialog = std::make_unique<CFirstStepPage>(state, page, *picker_);
+    std::unique_ptr<CWizardPage> dialog = pages_.Make(page, state, *this);
+    if (!dialog) return PageResult::Cancelled;
 
     CWizardPage* shown = dialog.get();
     QTimer::singleShot(0, shown, [this, shown] {

@@ -21,6 +21,7 @@
 
 #include "engine/encoders/CodecCatalogue.h"
 #include "engine/model/PageDriver.h"
+#include "engine/pages/PageFactory.h"
 
 inline constexpr char kPageScriptVariable[] = "KORC_PAGE_SCRIPT";
 
@@ -41,8 +42,8 @@ public:
 private:
     class Picker;
 
-    const CodecCatalogue& catalogue_;
     std::vector<std::string> steps_;
     size_t next_ = 0;
     std::unique_ptr<Picker> picker_;
+    PageFactory pages_;  // over picker_, so declared after it
 };

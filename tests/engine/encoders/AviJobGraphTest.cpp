@@ -30,7 +30,7 @@ public:
         const std::string kind = gst_structure_get_name(gst_caps_get_structure(caps.get(), 0));
         std::lock_guard lock(mutex_);
         if (kind.rfind("video/", 0) == 0) {
-            media::PadRef input = GetPin(videoEncoder_.get(), PadDirection::Input);
+            media::PadRef input = media::FindPin(videoEncoder_.get(), PadDirection::Input);
             videoLinked_ = InsertSubtitleFilter(job_, state_, GST_BIN(pipeline_.get()), pad,
                                                 input.get(), 25.0) == SubtitleInsert::Inserted;
         } else if (kind.rfind("audio/", 0) == 0) {
@@ -85,8 +85,8 @@ TEST_F(AviJobGraphTest, WritesBothStreamsForTheWholeLength) {
     ApplyAudioFormat(state_, catalogue, audioEncoder_.get());
     for (GstElement* encoder : {videoEncoder_.get(), audioEncoder_.get()}) {
         ASSERT_TRUE(gst_bin_add(GST_BIN(pipeline_.get()), encoder));
-        media::PadRef out = GetPin(encoder, PadDirection::Output);
-        media::PadRef in = GetFreePin(mux.get(), PadDirection::Input, out.get());
+        media::PadRef out = media::FindPin(encoder, PadDirection::Output);
+        media::PadRef in = media::FindOrRequestFreePin(mux.get(), PadDirection::Input, out.get());
         ASSERT_TRUE(ConnectDirect(out.get(), in.get()));
     }
     g_signal_connect(decoder.get(), "pad-added",

@@ -40,24 +40,27 @@ TEST(GraphHelpers, PinsByDirectionAndTheMuxersRequestedInputs) {
     media::ElementRef identity = Child(bin.get(), "i"), mux = Child(bin.get(), "m");
     media::ElementRef video = Child(bin.get(), "v"), audio = Child(bin.get(), "a");
 
-    EXPECT_TRUE(HasConnectedPin(identity.get(), PadDirection::Input));
-    EXPECT_TRUE(HasConnectedPin(identity.get(), PadDirection::Output));
-    EXPECT_FALSE(HasConnectedPin(audio.get(), PadDirection::Output));
-    EXPECT_FALSE(GetFreePin(identity.get(), PadDirection::Output));
-    EXPECT_TRUE(GetPin(identity.get(), PadDirection::Output));
-    EXPECT_FALSE(GetPin(mux.get(), PadDirection::Input)) << "a plain lookup never requests";
+    EXPECT_TRUE(media::FindConnectedPin(identity.get(), PadDirection::Input));
+    EXPECT_TRUE(media::FindConnectedPin(identity.get(), PadDirection::Output));
+    EXPECT_FALSE(media::FindConnectedPin(audio.get(), PadDirection::Output));
+    EXPECT_FALSE(media::FindOrRequestFreePin(identity.get(), PadDirection::Output));
+    EXPECT_TRUE(media::FindPin(identity.get(), PadDirection::Output));
+    EXPECT_FALSE(media::FindPin(mux.get(), PadDirection::Input)) << "a plain lookup never requests";
 
     // Each upstream gets an input of its own kind from the muxer's request templates.
-    media::PadRef videoOut = GetPin(video.get(), PadDirection::Output);
-    media::PadRef audioOut = GetPin(audio.get(), PadDirection::Output);
-    media::PadRef videoIn = GetFreePin(mux.get(), PadDirection::Input, videoOut.get());
+    media::PadRef videoOut = media::FindPin(video.get(), PadDirection::Output);
+    media::PadRef audioOut = media::FindPin(audio.get(), PadDirection::Output);
+    media::PadRef videoIn =
+        media::FindOrRequestFreePin(mux.get(), PadDirection::Input, videoOut.get());
     ASSERT_TRUE(videoIn);
     EXPECT_EQ(std::string(GST_PAD_NAME(videoIn.get())).rfind("video_", 0), 0u);
     ASSERT_TRUE(ConnectDirect(videoOut.get(), videoIn.get()));
-    media::PadRef audioIn = GetFreePin(mux.get(), PadDirection::Input, audioOut.get());
+    media::PadRef audioIn =
+        media::FindOrRequestFreePin(mux.get(), PadDirection::Input, audioOut.get());
     ASSERT_TRUE(audioIn);
     EXPECT_EQ(std::string(GST_PAD_NAME(audioIn.get())).rfind("audio_", 0), 0u);
-    EXPECT_FALSE(GetFreePin(mux.get(), PadDirection::Input, videoIn.get())) << "wrong direction";
+    EXPECT_FALSE(media::FindOrRequestFreePin(mux.get(), PadDirection::Input, videoIn.get()))
+        << "wrong direction";
 }
 
 TEST(GraphHelpers, RemovesOnlyElementsWithNoLinkedPin) {
@@ -88,8 +91,8 @@ TEST(GraphHelpers, ConnectIntelligentInsertsConvertersOnlyWhereFormatsDiffer) {
                                         " ! fakesink";
         media::ElementRef bin = Parse(description.c_str());
         media::ElementRef out = Child(bin.get(), "out"), in = Child(bin.get(), "in");
-        media::PadRef from = GetPin(out.get(), PadDirection::Output);
-        media::PadRef to = GetPin(in.get(), PadDirection::Input);
+        media::PadRef from = media::FindPin(out.get(), PadDirection::Output);
+        media::PadRef to = media::FindPin(in.get(), PadDirection::Input);
         const LinkOutcome outcome = ConnectIntelligent(GST_BIN(bin.get()), from.get(), to.get());
         EXPECT_EQ(outcome.ok, c.linked) << description << outcome.error;
         EXPECT_EQ(outcome.error.empty(), c.linked) << description;

@@ -21,8 +21,8 @@ protected:
         const std::string description =
             std::string(upstreamDescription) + " ! identity name=up  fakesink name=down";
         graph_ = media::ElementRef(gst_parse_launch(description.c_str(), nullptr));
-        upstream_ = GetPin(Named("up").get(), PadDirection::Output);
-        downstream_ = GetPin(Named("down").get(), PadDirection::Input);
+        upstream_ = media::FindPin(Named("up").get(), PadDirection::Output);
+        downstream_ = media::FindPin(Named("down").get(), PadDirection::Input);
         return InsertSubtitleFilter(job_, state_, GST_BIN(graph_.get()), upstream_.get(),
                                     downstream_.get(), frameRate);
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,6 +107,14 @@ TEST(JobSteps, OnlyAWholeOrStoppedRunKeepsItsOutputAndTheGraphEndsDown) {
 }
 
 }  // namespace
+
+// Every video job takes its output's rate by this one rule.
+TEST(JobSteps, OutputFrameRateIsTheInputsRateCutToWholeFramesOrTheFallback) {
+    const std::pair<double, int32_t> cases[] = {
+        {29.97, 29}, {25.0, 25}, {1.0, 1},     {1000.0, 1000},     {1000.5, 25}, {90000.0, 25},
+        {0.0, 25},   {0.5, 25},  {-30.0, 25}, {std::nan(""), 25}, {INFINITY, 25}};
+    for (const auto& [rate, expected] : cases) EXPECT_EQ(OutputFrameRate(rate), expected) << rate;
+}
 
 TEST(JobSteps, BackReturnsToThePageShownBeforeAndSkippedCodecPagesAreNeverShown) {
     constexpr auto A = PageResult::Accepted, B = PageResult::Back, C = PageResult::Cancelled;

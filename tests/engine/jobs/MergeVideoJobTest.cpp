@@ -120,6 +120,10 @@ TEST(MergeVideoProbe, TheOutputTakesTheLargestSizeByBothSidesAndTheHighestRates)
          {video(64, 48, 0.5)},
          {64, 48, 1},
          {0, 0, 0}},
+        {"a time base taken for a rate falls back",
+         {video(64, 48, 25), video(64, 48, 90000)},
+         {64, 48, kFallbackFrameRate},
+         {0, 0, 0}},
         {"a strictly higher rate brings its own channels",
          {audio(22050, 1, 64), audio(48000, 2, 32), audio(48000, 1, 320), video(16, 16, 10)},
          {16, 16, 10},
@@ -128,7 +132,7 @@ TEST(MergeVideoProbe, TheOutputTakesTheLargestSizeByBothSidesAndTheHighestRates)
     for (const Case& c : cases) {
         WizardState state;
         const MergeProbe probe = CombineMergeFacts(c.facts, state);
-        EXPECT_EQ(std::tuple(probe.width, probe.height, OutputFrameRate(probe)), c.sizeAndRate)
+        EXPECT_EQ(std::tuple(probe.width, probe.height, OutputFrameRate(probe.SaidFrameRate())), c.sizeAndRate)
             << c.what;
         EXPECT_EQ(std::tuple(state.sourceSampleRate, state.sourceChannels, state.sourceBitrate),
                   c.sound)

@@ -446,10 +446,4 @@ TEST_F(VideoJobTest, AnEncodersOwnSettingsAreOfferedBeforeTheRun) {
     }
 }
 
-TEST(OutputFrameRate, IsTheInputsRateCutToWholeFramesOr25WhenThatGivesNothing) {
-    const std::tuple<double, int32_t> cases[] = {{29.97, 29}, {25.0, 25},         {0.0, 25},
-                                                 {0.5, 25},   {std::nan(""), 25}, {-30.0, 25}};
-    for (const auto& [rate, expected] : cases) EXPECT_EQ(OutputFrameRate(rate), expected) << rate;
-}
-
 }  // namespace
