@@ -9,29 +9,29 @@ const std::vector<OptionGroup> kNoOptions;
 const std::map<WizardPageId, std::vector<OptionGroup>>& OptionTable() {
     static const std::map<WizardPageId, std::vector<OptionGroup>> table = {
         {WizardPageId::ExtractImage,
-         {{&WizardState::jpegFlag,
+         {{&PageChoices::jpegFlag,
            {217, "BMP (Microsoft Windows Bitmap)", 0},
            {211, "JPEG (Joint Photographic Experts Group)", 1}}}},
         {WizardPageId::ExtractAudio,
-         {{&WizardState::mp3ExtractAudio, {217, "WAV", 0}, {211, "MP3", 1}}}},
+         {{&PageChoices::mp3ExtractAudio, {217, "WAV", 0}, {211, "MP3", 1}}}},
         {WizardPageId::ExtractVideo,
-         {{&WizardState::withAudio,
+         {{&PageChoices::withAudio,
            {217, "Extract video with audio", 1},
            {211, "Extract only video", 0}},
-          {&WizardState::fastMode,
+          {&PageChoices::fastMode,
            {212, "Fast mode (copies the video as it is)", 1},
            {213, "Slow mode (re-encodes the video)", 0}}}},
         {WizardPageId::MergeVideo,
-         {{&WizardState::mergeWithAudio,
+         {{&PageChoices::mergeWithAudio,
            {217, "Merge video and audio streams", 1},
            {211, "Merge only video streams (no sound)", 0}}}},
         {WizardPageId::MergeAudio,
-         {{&WizardState::mp3MergeAudio, {217, "WAV", 0}, {211, "MP3", 1}}}},
+         {{&PageChoices::mp3MergeAudio, {217, "WAV", 0}, {211, "MP3", 1}}}},
         {WizardPageId::Mix,
-         {{&WizardState::mixVideo,
+         {{&PageChoices::mixVideo,
            {217, "Mix video and audio streams", 1},
            {211, "Mix only audio streams", 0}},
-          {&WizardState::mp3Mix, {212, "WAV", 0}, {213, "MP3", 1}}}},
+          {&PageChoices::mp3Mix, {212, "WAV", 0}, {213, "MP3", 1}}}},
     };
     return table;
 }
@@ -50,7 +50,7 @@ const std::vector<OptionGroup>& FirstStepOptions(WizardPageId page) {
     return found == OptionTable().end() ? kNoOptions : found->second;
 }
 
-std::string FirstStepCaption(WizardPageId page, const WizardState& state) {
+std::string FirstStepCaption(WizardPageId page, const PageChoices& state) {
     switch (page) {
         case WizardPageId::ExtractImage:
             return "Kalvor Wizard - Extract Image";
@@ -72,7 +72,7 @@ std::string FirstStepCaption(WizardPageId page, const WizardState& state) {
     }
 }
 
-std::string FirstStepButtonText(WizardPageId page, const WizardState& state) {
+std::string FirstStepButtonText(WizardPageId page, const PageChoices& state) {
     if (page == WizardPageId::ExtractImage) return "Extract";
     if (page == WizardPageId::ExtractVideo && state.fastMode == 1 && state.withAudio != 1)
         return "Extract";
@@ -98,7 +98,7 @@ std::string OutputBase(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-void BuildFirstStepPaths(WizardPageId page, WizardState& state) {
+void BuildFirstStepPaths(WizardPageId page, PageChoices& state) {
     const std::string base = OutputBase(state.outputFolder, state.fileName);
     switch (page) {
         case WizardPageId::ExtractImage:

@@ -33,7 +33,7 @@ struct RadioOption {
 
 // Two radio buttons that set one flag of the state.
 struct OptionGroup {
-    int32_t WizardState::*flag;
+    int32_t PageChoices::*flag;
     RadioOption first;
     RadioOption second;
 };
@@ -42,8 +42,8 @@ bool IsFirstStepPage(WizardPageId page);
 // The page's option groups in the order they are shown.
 const std::vector<OptionGroup>& FirstStepOptions(WizardPageId page);
 
-std::string FirstStepCaption(WizardPageId page, const WizardState& state);
-std::string FirstStepButtonText(WizardPageId page, const WizardState& state);
+std::string FirstStepCaption(WizardPageId page, const PageChoices& state);
+std::string FirstStepButtonText(WizardPageId page, const PageChoices& state);
 
 // The typed name as the name field keeps it: at most kFileNameLimit bytes, cut on a UTF-8
 // character boundary.
@@ -56,7 +56,7 @@ bool HasSpecialCharacter(std::string_view name);
 // folder + "/" + name (name alone when there is no folder).
 std::string OutputBase(const std::string& folder, const std::string& name);
 // Sets the output paths the page's name, folder and options give.
-void BuildFirstStepPaths(WizardPageId page, WizardState& state);
+void BuildFirstStepPaths(WizardPageId page, PageChoices& state);
 
 // What the image quality text shows for a slider position: 0 shows as 1.
 int32_t ShownImageQuality(int32_t position);

@@ -37,18 +37,18 @@ CVideoCodecPage::CVideoCodecPage(WizardState& state, const CodecCatalogue& catal
 
     // The sliders keep the state's value until moved: a probed rate above 30 stays as it is.
     AddSlider(kFrameRateSlider, kFrameRateText, 94, "Frame rate:", 1, 30, state_.frameRate,
-              &WizardState::frameRate);
+              &PageChoices::frameRate);
     AddSlider(kKeyFrameSlider, kKeyFrameText, 110, "Key frame every:", 1, 100, state_.keyFrameRate,
-              &WizardState::keyFrameRate);
+              &PageChoices::keyFrameRate);
     AddSlider(kVideoQualitySlider, kVideoQualityText, 126, "Quality:", 0, 100, state_.quality,
-              &WizardState::quality);
+              &PageChoices::quality);
     AddText(kKeyFrameNotSupported, "Not supported", 80, 110, 150);
     AddText(kQualityNotSupported, "Not supported", 80, 126, 150);
 
     AddText(0, "Width:", 8, 146, 40);
-    AddSizeEdit(kWidthEdit, 50, &WizardState::width, kMaxWidth);
+    AddSizeEdit(kWidthEdit, 50, &PageChoices::width, kMaxWidth);
     AddText(0, "Height:", 100, 146, 40);
-    AddSizeEdit(kHeightEdit, 142, &WizardState::height, kMaxHeight);
+    AddSizeEdit(kHeightEdit, 142, &PageChoices::height, kMaxHeight);
 
     QPushButton* back = AddButton(kButtonBack, kBackText, 118, 176, 55);
     QPushButton* forward =
@@ -75,7 +75,7 @@ CVideoCodecPage::CVideoCodecPage(WizardState& state, const CodecCatalogue& catal
 }
 
 QSlider* CVideoCodecPage::AddSlider(int id, int textId, int y, const char* label, int low, int high,
-                                    int value, int32_t WizardState::*field) {
+                                    int value, int32_t PageChoices::*field) {
     AddText(0, label, 8, y, 70);
     auto* slider = Place(new QSlider(Qt::Horizontal), id, 80, y, 150, 12);
     QLabel* shown = AddText(textId, QString::number(value), 236, y, 40);
@@ -88,7 +88,7 @@ QSlider* CVideoCodecPage::AddSlider(int id, int textId, int y, const char* label
     return slider;
 }
 
-void CVideoCodecPage::AddSizeEdit(int id, int x, int32_t WizardState::*field, int32_t maximum) {
+void CVideoCodecPage::AddSizeEdit(int id, int x, int32_t PageChoices::*field, int32_t maximum) {
     state_.*field = ClampSize(state_.*field, maximum);
     auto* edit = Place(new QLineEdit(QString::number(state_.*field)), id, x, 144, 40, 14);
     connect(edit, &QLineEdit::textChanged, this, [this, edit, field, maximum](const QString& text) {

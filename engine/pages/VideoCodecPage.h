@@ -25,8 +25,8 @@ private:
     void Choose(int row);
     void ShowSliders();
     QSlider* AddSlider(int id, int textId, int y, const char* label, int low, int high, int value,
-                       int32_t WizardState::*field);
-    void AddSizeEdit(int id, int x, int32_t WizardState::*field, int32_t maximum);
+                       int32_t PageChoices::*field);
+    void AddSizeEdit(int id, int x, int32_t PageChoices::*field, int32_t maximum);
 
     const CodecCatalogue& catalogue_;
     QTreeWidget* list_ = nullptr;
