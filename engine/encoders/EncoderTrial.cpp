@@ -10,6 +10,7 @@
 
 #include "engine/graph/DecoderRanks.h"
 #include "engine/graph/StreamParser.h"
+#include "platform/media/PadLookup.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ bool Drained(const std::vector<GstBuffer*>& input, const std::vector<GstBuffer*>
 // it takes them but refuses a buffer or makes nothing.
 Outcome Run(GstElement* element, const GstCaps* caps, const std::vector<GstBuffer*>& input,
             Collected& output) {
-    media::PadRef sink(gst_element_get_static_pad(element, "sink"));
-    media::PadRef src(gst_element_get_static_pad(element, "src"));
+    media::PadRef sink = media::FindPin(element, media::PadDirection::Input);
+    media::PadRef src = media::FindPin(element, media::PadDirection::Output);
     if (!sink || !src) return Outcome::Refused;
     // A pad of no element, taking whatever comes: the element's only peer.
     media::PadRef keeper(gst_pad_new("keeper", GST_PAD_SINK));
@@ -177,8 +178,7 @@ std::vector<GstBuffer*> Blank(const GstCaps* raw) {
 
 media::CapsRef TryEncoder(GstElementFactory* factory, const GstCaps* raw) {
     media::ElementRef encoder(gst_element_factory_create(factory, nullptr));
-    media::PadRef sink = encoder ? media::PadRef(gst_element_get_static_pad(encoder.get(), "sink"))
-                                 : media::PadRef();
+    media::PadRef sink = media::FindPin(encoder.get(), media::PadDirection::Input);
     if (!sink) return {};
     // Some encoders answer with all they take, whatever was asked.
     media::CapsRef accepted(gst_pad_query_caps(sink.get(), const_cast<GstCaps*>(raw)));

@@ -70,15 +70,14 @@ void ExactSeeks::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
     GstElementFactory* factory = gst_element_get_factory(element);
     if (!factory) return;
     if (DecodesVideo(factory)) {
-        GstPad* output = gst_element_get_static_pad(element, "src");
+        const media::PadRef output = media::FindPin(element, PadDirection::Output);
         if (!output) return;
-        gst_pad_add_probe(output,
+        gst_pad_add_probe(output.get(),
                           static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
                                                        GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
                                                        GST_PAD_PROBE_TYPE_EVENT_FLUSH),
                           OnDecodedFrame, new Decoded,
                           [](gpointer data) { delete static_cast<Decoded*>(data); });
-        gst_object_unref(output);
         return;
     }
     const LateSeeker* seeker = LateSeekerOf(factory);
@@ -146,12 +145,9 @@ GstPadProbeReturn ExactSeeks::OnDecodedFrame(GstPad* pad, GstPadProbeInfo* info,
 bool ExactSeeks::KeepsFrameRate(GstPad* output) {
     GstElement* decoder = gst_pad_get_parent_element(output);
     if (!decoder) return false;
-    GstPad* input = gst_element_get_static_pad(decoder, "sink");
+    const media::PadRef input = media::FindPin(decoder, PadDirection::Input);
     gst_object_unref(decoder);
-    if (!input) return false;
-    const int version = MpegVideoVersion(input);
-    gst_object_unref(input);
-    return version > 0;
+    return input && MpegVideoVersion(input.get()) > 0;
 }
 
 void ExactSeeks::OnDemuxerPad(GstElement*, GstPad* pad, gpointer seek) {

@@ -175,7 +175,7 @@ void SpanRender::OnDemuxedPad(GstElement*, GstPad* pad, gpointer data) {
         media::ElementRef decoder(gst_element_factory_make("decodebin", nullptr));
         if (!decoder || !gst_bin_add(self->graph_, decoder.get())) return;
         g_signal_connect(decoder.get(), "pad-added", G_CALLBACK(OnPadAdded), self);
-        media::PadRef input(gst_element_get_static_pad(decoder.get(), "sink"));
+        media::PadRef input = media::FindPin(decoder.get(), PadDirection::Input);
         if (gst_pad_link(pad, input.get()) != GST_PAD_LINK_OK) return;
         gst_element_sync_state_with_parent(decoder.get());
         group.claimed = true;

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/encoders/CodecCatalogue.h"
+#include "platform/media/PadLookup.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ bool WavDest::Attach(GstBin* graph, const char* name, int fd, const std::string&
 
 media::PadRef WavDest::InputPin() const {
     if (!sink_) return {};
-    return media::PadRef(gst_element_get_static_pad(sink_.get(), "sink"));
+    return media::FindPin(sink_.get(), media::PadDirection::Input);
 }
 
 uint64_t WavDest::DataBytes() const {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include "platform/media/GstRef.h"
+#include "platform/media/PadLookup.h"
 
 void WriteBack::Written(uint64_t bytes) {
     pending_ += bytes;
@@ -13,7 +14,7 @@ void WriteBack::Written(uint64_t bytes) {
 }
 
 void WriteBack::Watch(GstElement* writer, int fd) {
-    const media::PadRef input(gst_element_get_static_pad(writer, "sink"));
+    const media::PadRef input = media::FindPin(writer, media::PadDirection::Input);
     if (!input) return;
     gst_pad_add_probe(
         input.get(),

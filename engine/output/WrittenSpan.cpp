@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/media/GstRef.h"
+#include "platform/media/PadLookup.h"
 
 WrittenSpan::~WrittenSpan() {
     if (muxer_) {
@@ -36,11 +37,9 @@ void WrittenSpan::Watch(const ProgressGraph& graph) {
     GstIterator* sinks = gst_bin_iterate_sinks(GST_BIN(graph.pipeline));
     GValue item = G_VALUE_INIT;
     while (gst_iterator_next(sinks, &item) == GST_ITERATOR_OK) {
-        if (GstPad* pad =
-                gst_element_get_static_pad(GST_ELEMENT(g_value_get_object(&item)), "sink")) {
-            WatchPad(pad);
-            gst_object_unref(pad);
-        }
+        if (const media::PadRef pad = media::FindPin(GST_ELEMENT(g_value_get_object(&item)),
+                                                     media::PadDirection::Input))
+            WatchPad(pad.get());
         g_value_reset(&item);
     }
     g_value_unset(&item);
