@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/CodecCatalogue.h"
 #include "engine/JobLoader.h"
-#include "engine/JobObject.h"
 #include "engine/JobRunner.h"
-#include "engine/ScriptedPageDriver.h"
-#include "engine/WizardState.h"
+#include "engine/encoders/CodecCatalogue.h"
+#include "engine/model/JobObject.h"
+#include "engine/model/WizardState.h"
+#include "engine/pages/ScriptedPageDriver.h"
 
 void StartBench() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

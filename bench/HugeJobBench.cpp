@@ -14,7 +14,7 @@
 
 #include "bench/BenchSupport.h"
 #include "common/JobFile.h"
-#include "engine/CodecCatalogue.h"
+#include "engine/encoders/CodecCatalogue.h"
 
 namespace {
 

@@ -22,5 +22,11 @@ set(KALVOR_LAYERS
   "player/wizard: common platform player/settings player/skin player/menus player/playback player/playlist"
   "player/shell: common platform kalvorvt krkeys player/settings player/skin player/menus player/playback player/options player/playlist player/wizard"
   "player: common platform player/shell"
-  "engine: common platform kalvorvt"
+  "engine/model: common platform"
+  "engine/graph: common platform kalvorvt engine/model"
+  "engine/encoders: common platform kalvorvt engine/model engine/graph"
+  "engine/output: common platform kalvorvt engine/model engine/graph engine/encoders"
+  "engine/jobs: common platform kalvorvt engine/model engine/graph engine/encoders engine/output"
+  "engine/pages: common platform kalvorvt engine/model engine/graph engine/encoders engine/output"
+  "engine: common platform kalvorvt engine/model engine/graph engine/encoders engine/output engine/jobs engine/pages"
 )

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 
-#include "engine/WaitDialog.h"
+#include "engine/pages/WaitDialog.h"
 
 void StopOnInterrupt() {
     // Every korc window ends on reject as on its Cancel or stop button.

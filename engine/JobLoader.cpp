@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/JobFile.h"
-#include "engine/JobObject.h"
-#include "engine/WizardState.h"
+#include "engine/model/JobObject.h"
+#include "engine/model/WizardState.h"
 #include "platform/system/RegularFile.h"
 
 std::string KorcCommandLine(const std::vector<std::string>& args) {

@@ -4,17 +4,17 @@
 
 #include <cstdio>
 
-#include "engine/AudioJob.h"
-#include "engine/DecoderRanks.h"
-#include "engine/ExtractVideoJob.h"
-#include "engine/GraphError.h"
-#include "engine/JobObject.h"
-#include "engine/JobSteps.h"
-#include "engine/MergeVideoJob.h"
-#include "engine/MixJob.h"
-#include "engine/OutputFile.h"
-#include "engine/StillImage.h"
-#include "engine/WizardState.h"
+#include "engine/graph/DecoderRanks.h"
+#include "engine/graph/GraphError.h"
+#include "engine/jobs/AudioJob.h"
+#include "engine/jobs/ExtractVideoJob.h"
+#include "engine/jobs/JobSteps.h"
+#include "engine/jobs/MergeVideoJob.h"
+#include "engine/jobs/MixJob.h"
+#include "engine/jobs/StillImage.h"
+#include "engine/model/JobObject.h"
+#include "engine/model/WizardState.h"
+#include "engine/output/OutputFile.h"
 #include "platform/media/GstInit.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // korc's job runner: prepares the run's state, dispatches on the job kind, runs one job and
 // gives the process's exit code.
 
-#include "engine/CodecCatalogue.h"
 #include "engine/KorcApp.h"
-#include "engine/PageDriver.h"
+#include "engine/encoders/CodecCatalogue.h"
+#include "engine/model/PageDriver.h"
 
 class CJobRunner : public IJobRunner {
 public:

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/JobLoader.h"
-#include "engine/JobObject.h"
-#include "engine/WizardState.h"
+#include "engine/model/JobObject.h"
+#include "engine/model/WizardState.h"
 
 int CKORCApp::InitInstance(const std::vector<std::string>& args) {
     JobObject job;

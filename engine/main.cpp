@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/CodecCatalogue.h"
-#include "engine/DialogPageDriver.h"
-#include "engine/FolderPicker.h"
 #include "engine/Interrupt.h"
 #include "engine/JobRunner.h"
 #include "engine/KorcApp.h"
-#include "engine/OutputRecord.h"
-#include "engine/ScriptedPageDriver.h"
-#include "engine/WizardState.h"
+#include "engine/encoders/CodecCatalogue.h"
+#include "engine/model/WizardState.h"
+#include "engine/output/OutputRecord.h"
+#include "engine/pages/DialogPageDriver.h"
+#include "engine/pages/FolderPicker.h"
+#include "engine/pages/ScriptedPageDriver.h"
 #include "kalvorvt/GstKalvorVT.h"
 #include "platform/media/GstInit.h"
 #include "platform/system/ResourceLimits.h"
 #include "platform/system/SignalWatch.h"
-#include "platform/ui/MessageSink.h"
 #include "platform/ui/FileDialogColumns.h"
+#include "platform/ui/MessageSink.h"
 #include "platform/ui/ProgramIcons.h"
 #include "platform/ui/Session.h"
 

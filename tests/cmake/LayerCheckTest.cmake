@@ -62,6 +62,39 @@ foreach(line
   expect("not reported: ${line}" NOT rc EQUAL 0 AND at GREATER -1)
 endforeach()
 
+# korc's stages under the repository's own table: the real tree passes, and a reach between
+# its stages that the table does not give is refused, each with its own report.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${SOURCE} -DSTAMP=${WORK}/stamp
+                        -P ${SOURCE}/cmake/CheckLayers.cmake
+                RESULT_VARIABLE rc ERROR_VARIABLE faults)
+expect("the repository's own tree was refused: ${faults}" rc EQUAL 0 AND EXISTS ${WORK}/stamp)
+foreach(reach
+    "engine/jobs engine/pages refused"
+    "engine/output engine/jobs refused"
+    "engine/model engine/graph refused"
+    "engine/graph engine/encoders refused"
+    "engine/pages engine/jobs refused"
+    "engine/pages engine/output allowed"
+    "engine engine/pages allowed")
+  string(REPLACE " " ";" reach "${reach}")
+  list(GET reach 0 from)
+  list(GET reach 1 to)
+  list(GET reach 2 verdict)
+  file(REMOVE_RECURSE ${WORK})
+  file(COPY ${SOURCE}/cmake/KalvorLayers.cmake DESTINATION ${WORK}/cmake)
+  put(${to}/Reached.h "")
+  put(${from}/Reaching.cpp "#include \"${to}/Reached.h\"\n")
+  check()
+  if(verdict STREQUAL "allowed")
+    expect("${from} reaching ${to} was refused: ${faults}" rc EQUAL 0)
+  else()
+    string(FIND "${faults}" "${from}/Reaching.cpp includes ${to}/Reached.h (${from} may not reach ${to})" at)
+    expect("${from} reaching ${to} was let through: ${faults}" NOT rc EQUAL 0 AND at GREATER -1)
+  endif()
+endforeach()
+
 if(failures)
   message(FATAL_ERROR "The include check:\n${failures}")
 endif()

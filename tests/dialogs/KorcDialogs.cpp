@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "dialogs/DialogWalk.h"
-#include "engine/AudioCodecPage.h"
-#include "engine/CodecCatalogue.h"
-#include "engine/FirstStepPage.h"
-#include "engine/FolderPicker.h"
-#include "engine/ProgressDialog.h"
-#include "engine/VideoCodecPage.h"
+#include "engine/encoders/CodecCatalogue.h"
+#include "engine/pages/AudioCodecPage.h"
+#include "engine/pages/FirstStepPage.h"
+#include "engine/pages/FolderPicker.h"
+#include "engine/pages/ProgressDialog.h"
+#include "engine/pages/VideoCodecPage.h"
 #include "platform/media/GstInit.h"
 #include "platform/media/GstRef.h"
 #include "platform/ui/EncoderPropertyDialog.h"

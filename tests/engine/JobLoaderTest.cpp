@@ -13,9 +13,9 @@
 #include <limits>
 
 #include "engine/JobLoader.h"
-#include "engine/JobObject.h"
 #include "engine/KorcApp.h"
-#include "engine/WizardState.h"
+#include "engine/model/JobObject.h"
+#include "engine/model/WizardState.h"
 #include "platform/system/ProcessLauncher.h"
 #include "player/wizard/JobStarter.h"
 #include "support/TempEnvironment.h"

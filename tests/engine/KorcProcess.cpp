@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <sstream>
 
-#include "engine/ScriptedPageDriver.h"
+#include "engine/pages/ScriptedPageDriver.h"
 #include "support/TempEnvironment.h"
 
 std::string JobBytes(JobKind kind, const std::vector<JobFragment>& fragments,

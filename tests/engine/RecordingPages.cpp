@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/WizardState.h"
+#include "engine/model/WizardState.h"
 
 namespace {
 

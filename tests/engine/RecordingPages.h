@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ScriptedPageDriver.h"
+#include "engine/pages/ScriptedPageDriver.h"
 
 class RecordingPages : public CScriptedPageDriver {
 public:
