@@ -238,7 +238,7 @@ bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetF
     }
     // The rate of a lone stream is its size over its length: the true one, when counted.
     if (length > 0.0) found.duration = length;
-    media::CheckLoneStreamRate(file, found);
+    media::CheckLoneStreamRate(file, found.duration, found);
     facts.length = length;
     facts.start = found.start;
     for (const media::StreamFacts& stream : found.streams) {

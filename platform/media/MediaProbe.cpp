@@ -11,6 +11,7 @@
 
 #include "platform/media/ErrorText.h"
 #include "platform/media/GstInit.h"
+#include "platform/media/LengthRule.h"
 
 namespace media {
 namespace {
@@ -137,19 +138,19 @@ uint32_t FourCCFromCaps(const GstCaps* caps) {
     return 0;
 }
 
-void CheckLoneStreamRate(const RegularFile& file, MediaFacts& facts) {
+void CheckLoneStreamRate(const RegularFile& file, double length, MediaFacts& facts) {
     if (facts.streams.size() != 1 || facts.streams[0].kind != StreamKind::Audio) return;
     StreamFacts& stream = facts.streams[0];
     if (stream.bitRate > 0 && !IsMpegAudio(stream.caps)) return;
     const uint64_t bytes = file.IsOpen() ? StreamBytes(file.Descriptor(), file.Size()) : 0;
-    if (!(facts.duration > 0) || bytes == 0) return;
-    const double average = double(bytes) * 8 / facts.duration;
+    if (!(length > 0) || bytes == 0) return;
+    const double average = double(bytes) * 8 / length;
     // Headers and the last frame's padding put a constant rate's average a little off.
     if (std::abs(average - stream.bitRate) <= 0.02 * stream.bitRate) return;
     stream.bitRate = static_cast<int32_t>(std::min(std::round(average), double(INT32_MAX)));
 }
 
-MediaProbe::MediaProbe(int timeoutMs) {
+MediaProbe::MediaProbe(int timeoutMs) : timeoutMs_(timeoutMs) {
     InitGStreamer();
     GError* error = nullptr;
     discoverer_ = gst_discoverer_new(GstClockTime(timeoutMs) * GST_MSECOND, &error);
@@ -210,7 +211,9 @@ bool MediaProbe::Probe(const RegularFile& file, MediaFacts& facts) {
             facts.streams.push_back(one);
         }
         gst_discoverer_stream_info_list_free(streams);
-        CheckLoneStreamRate(file, facts);
+        // The discoverer's duration of a lone MPEG audio stream is an estimate from its first
+        // frames; its rate is over the counted length, as its length is everywhere else.
+        CheckLoneStreamRate(file, LengthRule(timeoutMs_).Length(file, facts), facts);
     } else if (lastError_.empty()) {
         lastError_ = "not a media file";
     }

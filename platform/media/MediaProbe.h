@@ -50,9 +50,9 @@ uint32_t MakeFourCC(char a, char b, char c, char d);
 uint32_t FourCCFromCaps(const GstCaps* caps);
 
 // A file of one audio stream whose rate its tags may not tell (none stated, or MPEG audio's
-// first frame): the rate becomes its bytes over its length, tags left out, unless the stated
-// one keeps to that within 2%. Other files are left alone.
-void CheckLoneStreamRate(const RegularFile& file, MediaFacts& facts);
+// first frame): the rate becomes its bytes over length (seconds, by the length rule), tags left
+// out, unless the stated one keeps to that within 2%. Other files are left alone.
+void CheckLoneStreamRate(const RegularFile& file, double length, MediaFacts& facts);
 
 class MediaProbe {
 public:
@@ -69,6 +69,7 @@ public:
 
 private:
     GstDiscoverer* discoverer_ = nullptr;  // a GObject, not a GstObject
+    int timeoutMs_;
     std::string lastError_;
 };
 
