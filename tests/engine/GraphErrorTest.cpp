@@ -3,14 +3,12 @@
 // private X server of its own.
 
 #include <gtest/gtest.h>
-
 #include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -22,7 +20,7 @@
 #include "platform/media/GstInit.h"
 #include "platform/media/GstRef.h"
 #include "platform/media/StateWait.h"
-#include "platform/ui/MessageSink.h"
+#include "support/MessageRecorder.h"
 #include "support/QtApp.h"
 #include "support/Xvfb.h"
 
@@ -30,25 +28,6 @@ namespace {
 
 bool g_haveX = false;
 std::string g_xError;
-
-struct ThreadSink : IMessageSink {
-    ThreadSink() { SetMessageSink(this); }
-    ~ThreadSink() override { SetMessageSink(nullptr); }
-    MessageAnswer Show(QWidget*, const std::string& caption, const std::string& text, MessageIcon,
-                       MessageButtons) override {
-        std::lock_guard lock(mutex);
-        shown.push_back(caption + ": " + text);
-        onUiThread.push_back(QThread::currentThread() == qApp->thread());
-        return MessageAnswer::Ok;
-    }
-    size_t Count() {
-        std::lock_guard lock(mutex);
-        return shown.size();
-    }
-    std::mutex mutex;
-    std::vector<std::string> shown;
-    std::vector<bool> onUiThread;
-};
 
 // A splice that fails inside pad-added reports from the streaming thread.
 struct FailingSplice {
@@ -70,7 +49,7 @@ struct FailingSplice {
 
 TEST(GraphError, AReportFromAStreamingThreadReturnsAtOnceAndIsShownOnTheUiThread) {
     media::InitGStreamer();
-    ThreadSink sink;
+    MessageRecorder sink;
     media::ElementRef graph(gst_parse_launch("videotestsrc num-buffers=5 ! decodebin name=d", nullptr));
     ASSERT_TRUE(graph);
     media::ElementRef decoder(gst_bin_get_by_name(GST_BIN(graph.get()), "d"));
@@ -84,8 +63,9 @@ TEST(GraphError, AReportFromAStreamingThreadReturnsAtOnceAndIsShownOnTheUiThread
     EXPECT_EQ(sink.Count(), 0u) << "shown on the streaming thread";
 
     ASSERT_TRUE(qttest::WaitUntil([&] { return sink.Count() == 1; }));
-    EXPECT_EQ(sink.shown[0], "Kalvor: Cannot connect d:src_0 to sink:sink: the formats do not match");
-    EXPECT_TRUE(sink.onUiThread[0]);
+    EXPECT_EQ(sink.shown[0].caption + ": " + sink.shown[0].text,
+              "Kalvor: Cannot connect d:src_0 to sink:sink: the formats do not match");
+    EXPECT_TRUE(sink.shown[0].onUiThread);
 }
 
 uint32_t TransientFor(uint32_t window) {

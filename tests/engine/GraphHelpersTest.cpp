@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "CapturedMessages.h"
 #include "engine/GraphError.h"
 #include "engine/GraphHelpers.h"
 #include "platform/media/GstInit.h"
+#include "support/MessageRecorder.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST(GraphHelpers, ConnectIntelligentInsertsConvertersOnlyWhereFormatsDiffer) {
 }
 
 TEST(GraphError, OneWarningCaptionedKalvorEvenForAGoneOwner) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     ReportGraphError(0, "Internal data stream error.");
     ReportGraphError(0x7FFFFFF0u, "second");
     ASSERT_EQ(messages.shown.size(), 2u);

@@ -9,7 +9,6 @@
 #include <tuple>
 
 #include "BmpBytes.h"
-#include "CapturedMessages.h"
 #include "DecodedOutput.h"
 #include "KorcProcess.h"
 #include "SharedCatalogue.h"
@@ -22,6 +21,7 @@
 #include "engine/WizardState.h"
 #include "platform/media/MediaProbe.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -71,7 +71,7 @@ protected:
         CScriptedPageDriver pages(Catalogue(), script);
         return CMergeVideoJob(job, state, pages, Catalogue()).Run();
     }
-    CapturedMessages messages_;
+    MessageRecorder messages_;
 };
 
 // The page answers: the name, with audio, no audio encoder, the video encoder given by row.

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "CapturedMessages.h"
 #include "SharedCatalogue.h"
 #include "engine/JobObject.h"
 #include "engine/JobRunner.h"
@@ -19,6 +18,7 @@
 #include "engine/ScriptedPageDriver.h"
 #include "engine/WizardState.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -109,7 +109,7 @@ TEST_F(ShortOutputTest, AnInputCutWhileItIsReadFailsTheJobAndLeavesNoOutput) {
             ASSERT_TRUE(media::MakeWav(input, {.seconds = 20.0, .rate = 22050, .channels = 1}));
         for (const std::string& name : TempEnvironment::Names(out))
             std::remove((out + "/" + name).c_str());
-        CapturedMessages messages;
+        MessageRecorder messages;
         TruncatingPages pages(c.script, input, c.keep);
         const int exitCode = RunFrom2To18(pages, c.kind, input);
         if (c.written) {
@@ -131,7 +131,7 @@ TEST_F(ShortOutputTest, AFullDiskDuringAnMp3JobNamesTheMp3AndTheCause) {
     const std::string input = env_.Path("tone.wav"), out = env_.Path("out");
     ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
     ASSERT_TRUE(media::MakeWav(input, {.seconds = 20.0, .rate = 44100, .channels = 2}));
-    CapturedMessages messages;
+    MessageRecorder messages;
     CScriptedPageDriver pages(Catalogue(),
                               {"name cut", "folder " + out, "click 211", "forward", "forward"});
     int exitCode = -1;
@@ -193,7 +193,7 @@ TEST_F(ShortOutputTest, AFragmentPastItsInputsEndWritesWhatThereIsAndSaysSo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CapturedMessages messages;
+        MessageRecorder messages;
         CScriptedPageDriver pages(Catalogue(), c.script);
         JobObject job;
         job.paths[0] = c.fragments.back().path;
