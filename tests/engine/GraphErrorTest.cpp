@@ -3,7 +3,6 @@
 // private X server of its own.
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,12 +21,9 @@
 #include "platform/media/StateWait.h"
 #include "support/MessageRecorder.h"
 #include "support/QtApp.h"
-#include "support/Xvfb.h"
+#include "support/SharedX.h"
 
 namespace {
-
-bool g_haveX = false;
-std::string g_xError;
 
 // A splice that fails inside pad-added reports from the streaming thread.
 struct FailingSplice {
@@ -68,19 +64,6 @@ TEST(GraphError, AReportFromAStreamingThreadReturnsAtOnceAndIsShownOnTheUiThread
     EXPECT_TRUE(sink.shown[0].onUiThread);
 }
 
-uint32_t TransientFor(uint32_t window) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11->connection();
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    uint32_t owner = 0;
-    if (reply && xcb_get_property_value_length(reply) == 4) {
-        owner = *static_cast<uint32_t*>(xcb_get_property_value(reply));
-    }
-    std::free(reply);
-    return owner;
-}
-
 // Answers the first warning box that appears, noting what its window is transient for.
 class BoxWatcher {
 public:
@@ -90,7 +73,7 @@ public:
                 auto* box = qobject_cast<QMessageBox*>(widget);
                 if (!box || !box->isVisible()) continue;
                 qttest::Pump(20);
-                transientFor = TransientFor(static_cast<uint32_t>(box->winId()));
+                transientFor = sharedx::TransientFor(static_cast<uint32_t>(box->winId()));
                 text = box->text().toStdString();
                 caption = box->windowTitle().toStdString();
                 answered = true;
@@ -110,7 +93,7 @@ private:
 };
 
 TEST(GraphError, TheBoxIsTransientForTheOwnerWindowFromAnyThread) {
-    if (!g_haveX) GTEST_SKIP() << "no X server: " << g_xError;
+    KALVOR_REQUIRE_SHARED_X();
     QWidget player;  // stands in for the player's wizard window in the other process
     player.show();
     const uint32_t playerId = static_cast<uint32_t>(player.winId());
@@ -145,16 +128,3 @@ TEST(GraphError, TheBoxIsTransientForTheOwnerWindowFromAnyThread) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    Xvfb xvfb;
-    g_haveX = xvfb.Start(1024, 768, &g_xError);
-    if (g_haveX) {
-        setenv("DISPLAY", xvfb.Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
-    unsetenv("KALVOR_MESSAGES");  // the real boxes
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
