@@ -257,14 +257,10 @@ TEST_F(AudioJobTest, RefusedJobsSayWhyOnceAndLeaveEveryFileAsItWas) {
         messages_.shown.clear();
         const std::vector<std::string> entries = TempEnvironment::Names(env_.Root());
         EXPECT_EQ(Run(c.kind, c.fragments, c.script), c.exitCode) << c.what;
-        if (c.caption) {
-            ASSERT_EQ(messages_.shown.size(), 1u) << c.what;
-            EXPECT_EQ(messages_.shown[0].caption, c.caption) << c.what;
-            EXPECT_NE(messages_.shown[0].text.find(c.says), std::string::npos)
-                << c.what << ": " << messages_.shown[0].text;
-        } else {
-            EXPECT_TRUE(messages_.shown.empty()) << c.what;
-        }
+        if (c.caption)
+            EXPECT_TRUE(messages_.ShowedOne(c.caption, c.says)) << c.what;
+        else
+            EXPECT_EQ(messages_.Count(), 0u) << c.what;
         EXPECT_EQ(TempEnvironment::ReadFile(tone), before) << c.what;
         EXPECT_EQ(TempEnvironment::Names(env_.Root()), entries)
             << c.what << ": a file was left behind";

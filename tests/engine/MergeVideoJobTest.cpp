@@ -351,14 +351,10 @@ TEST_F(MergeVideoJobTest, RefusedMergesSayWhyOnceAndWriteNothing) {
     for (const Case& c : cases) {
         messages_.shown.clear();
         EXPECT_EQ(Run(c.fragments, c.script), c.end) << c.what;
-        if (c.caption) {
-            ASSERT_EQ(messages_.shown.size(), 1u) << c.what;
-            EXPECT_EQ(messages_.shown[0].caption, c.caption) << c.what;
-            EXPECT_NE(messages_.shown[0].text.find(c.says), std::string::npos)
-                << c.what << ": " << messages_.shown[0].text;
-        } else {
-            EXPECT_TRUE(messages_.shown.empty()) << c.what;
-        }
+        if (c.caption)
+            EXPECT_TRUE(messages_.ShowedOne(c.caption, c.says)) << c.what;
+        else
+            EXPECT_EQ(messages_.Count(), 0u) << c.what;
         EXPECT_EQ(TempEnvironment::ReadFile(clip), before) << c.what;
         struct stat info {};
         EXPECT_NE(stat(env_.Path("x.avi").c_str(), &info), 0) << c.what;

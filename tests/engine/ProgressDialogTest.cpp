@@ -138,8 +138,7 @@ TEST_F(ProgressDialogTest, AnOutputThatCannotBeWrittenIsOneErrorBoxAndAFailure) 
         qttest::Pump(300);  // room for a second report, which must not come
 
         EXPECT_EQ(dialog.Run().Outcome(), ProgressOutcome::Failed);
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].caption, "Kalvor");
+        ASSERT_TRUE(messages.ShowedOne("Kalvor", ""));
         EXPECT_FALSE(messages.shown[0].text.empty());
         EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
         EXPECT_EQ(state_.jobFailed, 1);
@@ -164,8 +163,7 @@ TEST_F(ProgressDialogTest, AWriteThatFailsMidRunIsOneErrorBoxAndAFailure) {
     });
     qttest::Pump(300);
     EXPECT_EQ(dialog.Run().Outcome(), ProgressOutcome::Failed);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].caption, "Kalvor");
+    EXPECT_TRUE(messages.ShowedOne("Kalvor", ""));
     EXPECT_EQ(state_.jobFailed, 1);
     EXPECT_NE(Text(&dialog, kPercentText), "100% complete");
 }

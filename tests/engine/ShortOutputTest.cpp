@@ -119,10 +119,7 @@ TEST_F(ShortOutputTest, AnInputCutWhileItIsReadFailsTheJobAndLeavesNoOutput) {
             continue;
         }
         EXPECT_EQ(exitCode, kExitJobFailed);
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].caption, "Kalvor");
-        EXPECT_NE(messages.shown[0].text.find("of the 16 seconds"), std::string::npos)
-            << messages.shown[0].text;
+        EXPECT_TRUE(messages.ShowedOne("Kalvor", "of the 16 seconds"));
         EXPECT_TRUE(TempEnvironment::Names(out).empty()) << "a short output was kept";
     }
 }
@@ -141,12 +138,8 @@ TEST_F(ShortOutputTest, AFullDiskDuringAnMp3JobNamesTheMp3AndTheCause) {
         return true;
     });
     EXPECT_EQ(exitCode, kExitJobFailed);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].caption, "Kalvor");
-    EXPECT_NE(messages.shown[0].text.find("Cannot write the MP3 file " + out +
-                                          "/cut.mp3: " + std::strerror(EFBIG)),
-              std::string::npos)
-        << messages.shown[0].text;
+    EXPECT_TRUE(messages.ShowedOne(
+        "Kalvor", "Cannot write the MP3 file " + out + "/cut.mp3: " + std::strerror(EFBIG)));
     EXPECT_TRUE(TempEnvironment::Names(out).empty());
 }
 

@@ -32,3 +32,17 @@ size_t MessageRecorder::Count() const {
     std::lock_guard lock(mutex_);
     return shown.size();
 }
+
+testing::AssertionResult MessageRecorder::ShowedOne(const std::string& caption,
+                                                    const std::string& part) const {
+    std::lock_guard lock(mutex_);
+    if (shown.size() == 1 && shown[0].caption == caption &&
+        shown[0].text.find(part) != std::string::npos)
+        return testing::AssertionSuccess();
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << shown.size() << " boxes shown, not one \"" << caption << "\" with \"" << part
+            << "\"";
+    for (const Message& message : shown)
+        failure << "; \"" << message.caption << "\": " << message.text;
+    return failure;
+}

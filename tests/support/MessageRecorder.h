@@ -3,6 +3,8 @@
 // Stands in for the message sink while it lives: records every box a user would have seen,
 // from any thread, and answers its questions (queued answers first, then questionAnswer).
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <mutex>
 #include <string>
@@ -30,6 +32,8 @@ public:
     // The texts shown so far, in order; safe while another thread shows more.
     std::vector<std::string> Texts() const;
     size_t Count() const;
+    // Exactly one box was shown, with caption, and its text holds part; else what was shown.
+    testing::AssertionResult ShowedOne(const std::string& caption, const std::string& part) const;
 
     // Read or cleared only while no other thread shows a box.
     std::vector<Message> shown;
