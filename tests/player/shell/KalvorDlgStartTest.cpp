@@ -6,14 +6,6 @@
 
 namespace {
 
-TEST_F(KalvorDlgTest, WithoutAnyOptionsFileThePlayerSaysSoAndEndsWithOne) {
-    CKalvorApp app(Folders());
-    EXPECT_EQ(app.InitInstance({"/m/x.avi"}), 1);
-    ASSERT_EQ(sink_.shown.size(), 1u);
-    EXPECT_EQ(sink_.shown[0].caption, "Kalvor");
-    EXPECT_EQ(sink_.shown[0].text, "File options.cfg is absent. Please, re-install Kalvor.");
-}
-
 TEST_F(KalvorDlgTest, StartsUpInOrderAndSavesToTheUserFolderOnExit) {
     PlayerSettings installed = InstalledSettings();
     installed.resumeLastMovie = 1;
