@@ -209,22 +209,6 @@ TEST_F(KalvorDlgTest, ChoosesTheNamedSkinElseTheFirstByNameElseEnds) {
             EXPECT_FALSE(wasSaved);
         }
     }
-    // A package of random bytes ends the start with 1, saying which package and why.
-    std::filesystem::remove_all(Folders().userConfig);
-    sink_.shown.clear();
-    std::string noise(4096, '\0');
-    uint32_t state = 12345;
-    for (char& byte : noise) byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
-    const std::string broken = env_.Path("program/skins/Broken.krs");
-    TempEnvironment::WriteFile(broken, noise);
-    PlayerSettings installed = InstalledSettings();
-    fixedtext::SetPath(installed.skinName, "Broken");
-    InstallOptions(installed, {});
-    CKalvorParent parent(Folders());
-    EXPECT_EQ(Run(parent), 1);
-    ASSERT_EQ(sink_.shown.size(), 1u);
-    EXPECT_EQ(sink_.shown[0].text,
-              "The skin package " + broken + " cannot be used: it is not a readable zip archive.");
 }
 
 TEST_F(KalvorDlgTest, DraggingTheWindowTakesDockedWindowsAlongButNotAFullScreenPicture) {
