@@ -121,71 +121,27 @@ TEST_F(KalvorDlgTest, EachButtonAndCommandCodeActsOnThePlaybackAsItShould) {
 
 TEST_F(KalvorDlgTest, OpenAndPlayFollowsTheOptionsTheMediumAndTheOutcome) {
     const std::string longPath = "/m/" + std::string(1300, 'x') + ".avi";
+    const std::string kBack = "TakeBackRevealedWindows", kToggle = "ToggleFullScreen";
+    // Every open releases the graph and makes a new one; an opened file then takes the volume
+    // and the position before the steps each row names.
     const struct {
         int autostart, openResult;
         bool video;
         int fullScreenOnPlay, fullScreen;
         std::string path;
-        Events events;
+        Events then;
         std::string lastFile;
     } cases[] = {
-        {1,
-         1,
-         true,
-         0,
-         0,
-         "/m/a.avi",
-         {"ReleaseGraph", "CreateGraph", "OpenMedia /m/a.avi", "SetVolume 0.5", "SetPosition 7",
-          "Play"},
-         "/m/a.avi"},
-        {0,
-         1,
-         true,
-         0,
-         0,
-         "/m/a.avi",
-         {"ReleaseGraph", "CreateGraph", "OpenMedia /m/a.avi", "SetVolume 0.5", "SetPosition 7"},
-         "/m/a.avi"},
-        {1,
-         1,
-         true,
-         1,
-         0,
-         "/m/a.avi",
-         {"ReleaseGraph", "CreateGraph", "OpenMedia /m/a.avi", "SetVolume 0.5", "SetPosition 7",
-          "ToggleFullScreen", "Play"},
-         "/m/a.avi"},
+        {1, 1, true, 0, 0, "/m/a.avi", {"Play"}, "/m/a.avi"},
+        {0, 1, true, 0, 0, "/m/a.avi", {}, "/m/a.avi"},
+        {1, 1, true, 1, 0, "/m/a.avi", {kToggle, "Play"}, "/m/a.avi"},
         // Sound alone leaves full screen, what was shown over the picture first; it is not
         // entered for it either.
-        {1,
-         1,
-         false,
-         1,
-         1,
-         "/m/a.mp3",
-         {"ReleaseGraph", "CreateGraph", "OpenMedia /m/a.mp3", "SetVolume 0.5", "SetPosition 7",
-          "TakeBackRevealedWindows", "ToggleFullScreen", "Play"},
-         "/m/a.mp3"},
+        {1, 1, false, 1, 1, "/m/a.mp3", {kBack, kToggle, "Play"}, "/m/a.mp3"},
         // A failed open sets nothing on the graph and leaves full screen the same way.
-        {1,
-         0,
-         true,
-         0,
-         1,
-         "/m/bad.avi",
-         {"ReleaseGraph", "CreateGraph", "OpenMedia /m/bad.avi", "TakeBackRevealedWindows",
-          "ToggleFullScreen"},
-         "/m/bad.avi"},
+        {1, 0, true, 0, 1, "/m/bad.avi", {kBack, kToggle}, "/m/bad.avi"},
         // A path that does not fit the record is not remembered cut.
-        {1,
-         1,
-         true,
-         0,
-         0,
-         longPath,
-         {"ReleaseGraph", "CreateGraph", "OpenMedia " + longPath, "SetVolume 0.5", "SetPosition 7",
-          "Play"},
-         ""},
+        {1, 1, true, 0, 0, longPath, {"Play"}, ""},
     };
     InstallOptions(InstalledSettings());
     CKalvorParent parent(Folders());
@@ -204,7 +160,10 @@ TEST_F(KalvorDlgTest, OpenAndPlayFollowsTheOptionsTheMediumAndTheOutcome) {
             d.SetCurrentPosition(7);
             const size_t mark = factory_.events.size();
             d.OpenAndPlayCurrent();
-            EXPECT_EQ(Since(factory_.events, mark), c.events) << c.path.substr(0, 20);
+            Events events = {"ReleaseGraph", "CreateGraph", "OpenMedia " + c.path};
+            if (c.openResult == 1) events.insert(events.end(), {"SetVolume 0.5", "SetPosition 7"});
+            events.insert(events.end(), c.then.begin(), c.then.end());
+            EXPECT_EQ(Since(factory_.events, mark), events) << c.path.substr(0, 20);
             EXPECT_EQ(fixedtext::Read(s.lastFile), c.lastFile);
             if (c.lastFile.empty()) {
                 EXPECT_EQ(std::count(std::begin(s.lastFile), std::end(s.lastFile), '\0'),
