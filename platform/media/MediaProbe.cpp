@@ -138,13 +138,13 @@ uint32_t FourCCFromCaps(const GstCaps* caps) {
     return 0;
 }
 
-void CheckLoneStreamRate(const RegularFile& file, double length, MediaFacts& facts) {
+void CheckLoneStreamRate(const RegularFile& file, MediaFacts& facts) {
     if (facts.streams.size() != 1 || facts.streams[0].kind != StreamKind::Audio) return;
     StreamFacts& stream = facts.streams[0];
     if (stream.bitRate > 0 && !IsMpegAudio(stream.caps)) return;
     const uint64_t bytes = file.IsOpen() ? StreamBytes(file.Descriptor(), file.Size()) : 0;
-    if (!(length > 0) || bytes == 0) return;
-    const double average = double(bytes) * 8 / length;
+    if (!(facts.duration > 0) || bytes == 0) return;
+    const double average = double(bytes) * 8 / facts.duration;
     // Headers and the last frame's padding put a constant rate's average a little off.
     if (std::abs(average - stream.bitRate) <= 0.02 * stream.bitRate) return;
     stream.bitRate = static_cast<int32_t>(std::min(std::round(average), double(INT32_MAX)));
@@ -212,8 +212,9 @@ bool MediaProbe::Probe(const RegularFile& file, MediaFacts& facts) {
         }
         gst_discoverer_stream_info_list_free(streams);
         // The discoverer's duration of a lone MPEG audio stream is an estimate from its first
-        // frames; its rate is over the counted length, as its length is everywhere else.
-        CheckLoneStreamRate(file, LengthRule(timeoutMs_).Length(file, facts), facts);
+        // frames: the length rule counts them, and the rate is over the counted length.
+        facts.duration = LengthRule(timeoutMs_).Length(file, facts);
+        CheckLoneStreamRate(file, facts);
     } else if (lastError_.empty()) {
         lastError_ = "not a media file";
     }

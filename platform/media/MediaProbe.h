@@ -50,9 +50,9 @@ uint32_t MakeFourCC(char a, char b, char c, char d);
 uint32_t FourCCFromCaps(const GstCaps* caps);
 
 // A file of one audio stream whose rate its tags may not tell (none stated, or MPEG audio's
-// first frame): the rate becomes its bytes over length (seconds, by the length rule), tags left
-// out, unless the stated one keeps to that within 2%. Other files are left alone.
-void CheckLoneStreamRate(const RegularFile& file, double length, MediaFacts& facts);
+// first frame): the rate becomes its bytes over its length, tags left out, unless the stated
+// one keeps to that within 2%. Other files are left alone.
+void CheckLoneStreamRate(const RegularFile& file, MediaFacts& facts);
 
 class MediaProbe {
 public:
@@ -61,8 +61,9 @@ public:
     MediaProbe(const MediaProbe&) = delete;
     MediaProbe& operator=(const MediaProbe&) = delete;
 
-    // Fills facts; false (and empty facts) when the file is no regular file that can be
-    // read, is not media, or the discovery did not finish within the timeout.
+    // Fills facts, the duration by the length rule (a lone MPEG audio stream's frames are
+    // counted); false (and empty facts) when the file is no regular file that can be read, is
+    // not media, or the discovery did not finish within the timeout.
     bool Probe(const std::string& path, MediaFacts& facts);
     bool Probe(const RegularFile& file, MediaFacts& facts);
     const std::string& LastError() const { return lastError_; }

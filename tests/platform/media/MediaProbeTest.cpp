@@ -111,9 +111,10 @@ void WrapInTags(const std::string& path, size_t tagBytes) {
     TempEnvironment::WriteFile(path, head + TempEnvironment::ReadFile(path) + tail);
 }
 
-// An MP3's rate is the stream's, never its decoded sound's: a constant one as the frames
-// state it, a variable one the average of its frames over their counted length, whatever its
-// first frame says, however large its tags, and however wrong the parser's guessed length.
+// An MP3's length is what its frames add up to, and its rate is the stream's, never its decoded
+// sound's: a constant one as the frames state it, a variable one the average of its frames over
+// their counted length, whatever its first frame says, however large its tags, and however
+// wrong the parser's guessed length.
 TEST_F(MediaProbeTest, AnMp3sBitRateIsItsFramesAverageNotItsDecodedSoundsNorItsFirstFrames) {
     using media::Mp3Mode;
     const struct {
@@ -149,6 +150,7 @@ TEST_F(MediaProbeTest, AnMp3sBitRateIsItsFramesAverageNotItsDecodedSoundsNorItsF
         ASSERT_EQ(facts_.streams.size(), 1u);
         const media::StreamFacts& sound = Stream(StreamKind::Audio);
         EXPECT_EQ(std::tuple(sound.sampleRate, sound.channels), std::tuple(44100, c.channels));
+        EXPECT_NEAR(facts_.duration, c.quietThenLoud ? 20.0 : 3.0, 0.1);  // the frames counted
         if (c.mode == Mp3Mode::Cbr) {
             EXPECT_EQ(sound.bitRate, 128000);
         } else {
