@@ -219,11 +219,7 @@ bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetF
     media::MediaFacts found;
     const media::LengthRule lengthRule(timeoutMs_);
     double length = 0.0;
-    bool counted = false;  // the rule read the frames already: no second count
-    if (ProbeParsed(file.Location(), timeoutMs_, found)) {
-        length = lengthRule.Length(file, found);
-        counted = media::LengthRule::CountsFrames(found);
-    }
+    if (ProbeParsed(file.Location(), timeoutMs_, found)) length = lengthRule.Length(file, found);
     // The discoverer reads what the containers and parsers do not say, at a cost: it plugs
     // decoders, which loads their libraries.
     if (!(length > 0.0)) {
@@ -234,7 +230,7 @@ bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetF
             return false;
         }
         found.start = start;
-        length = counted ? found.duration : lengthRule.Length(file, found);
+        length = found.duration;  // by the length rule
     }
     // The rate of a lone stream is its size over its length: the true one, when counted.
     if (length > 0.0) found.duration = length;

@@ -11,6 +11,7 @@
 
 #include "platform/media/ErrorText.h"
 #include "platform/media/GstInit.h"
+#include "platform/media/LengthRule.h"
 
 namespace media {
 namespace {
@@ -149,7 +150,7 @@ void CheckLoneStreamRate(const RegularFile& file, MediaFacts& facts) {
     stream.bitRate = static_cast<int32_t>(std::min(std::round(average), double(INT32_MAX)));
 }
 
-MediaProbe::MediaProbe(int timeoutMs) {
+MediaProbe::MediaProbe(int timeoutMs) : timeoutMs_(timeoutMs) {
     InitGStreamer();
     GError* error = nullptr;
     discoverer_ = gst_discoverer_new(GstClockTime(timeoutMs) * GST_MSECOND, &error);
@@ -210,6 +211,9 @@ bool MediaProbe::Probe(const RegularFile& file, MediaFacts& facts) {
             facts.streams.push_back(one);
         }
         gst_discoverer_stream_info_list_free(streams);
+        // The discoverer's duration of a lone MPEG audio stream is an estimate from its first
+        // frames: the length rule counts them, and the rate is over the counted length.
+        facts.duration = LengthRule(timeoutMs_).Length(file, facts);
         CheckLoneStreamRate(file, facts);
     } else if (lastError_.empty()) {
         lastError_ = "not a media file";

@@ -61,14 +61,16 @@ public:
     MediaProbe(const MediaProbe&) = delete;
     MediaProbe& operator=(const MediaProbe&) = delete;
 
-    // Fills facts; false (and empty facts) when the file is no regular file that can be
-    // read, is not media, or the discovery did not finish within the timeout.
+    // Fills facts, the duration by the length rule (a lone MPEG audio stream's frames are
+    // counted); false (and empty facts) when the file is no regular file that can be read, is
+    // not media, or the discovery did not finish within the timeout.
     bool Probe(const std::string& path, MediaFacts& facts);
     bool Probe(const RegularFile& file, MediaFacts& facts);
     const std::string& LastError() const { return lastError_; }
 
 private:
     GstDiscoverer* discoverer_ = nullptr;  // a GObject, not a GstObject
+    int timeoutMs_;
     std::string lastError_;
 };
 

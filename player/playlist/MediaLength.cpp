@@ -1,6 +1,5 @@
 #include "player/playlist/MediaLength.h"
 
-#include "platform/media/LengthRule.h"
 #include "platform/media/MediaProbe.h"
 #include "platform/system/RegularFile.h"
 
@@ -14,6 +13,6 @@ double MediaLength::Length(const std::string& path) {
     if (!probe_) probe_ = std::make_unique<media::MediaProbe>(timeoutMs_);
     media::MediaFacts facts;
     if (!probe_->Probe(file, facts) || facts.streams.empty()) return -1.0;
-    const double length = media::LengthRule(timeoutMs_).Length(file, facts);
+    const double length = facts.duration;  // the probe follows the length rule
     return length > 0.0 ? length : -1.0;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "kalvorvt/GstKalvorVT.h"
 #include "kalvorvt/KalvorVTControl.h"
 #include "platform/media/GstRef.h"
+#include "support/OverlappingCues.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -364,64 +366,32 @@ TEST_F(KalvorVTSubtitles, AThousandCharacterWordOn4KVideoWrapsAndFinishes) {
     EXPECT_LT(ChangedRows(shown, 3840, 90), 2160 / 2 + 40);
 }
 
-// The lines drawn on a frame, top line first, each as the width of what changed in it:
-// runs of rows that differ from fill, parted by rows that do not.
+// The lines drawn on a frame, top line first, each as the width of what changed in it.
 std::vector<int> DrawnLines(const std::vector<uint8_t>& bytes, int width, uint8_t fill) {
-    std::vector<int> lines;
-    int left = width, right = -1;
-    const size_t stride = size_t(width) * 4;
-    for (size_t at = 0; at <= bytes.size(); at += stride) {
-        int rowLeft = width, rowRight = -1;
-        for (int x = 0; at + stride <= bytes.size() && x < width; ++x)
-            for (int c = 0; c < 3; ++c)
-                if (bytes[at + size_t(x) * 4 + size_t(c)] != fill)
-                    rowLeft = std::min(rowLeft, x), rowRight = std::max(rowRight, x);
-        if (rowRight >= 0) {
-            left = std::min(left, rowLeft), right = std::max(right, rowRight);
-        } else if (right >= 0) {
-            lines.push_back(right - left + 1);
-            left = width, right = -1;
-        }
-    }
-    return lines;
+    return cues::InkLines(width, int(bytes.size() / (size_t(width) * 4)), [&](int x, int y) {
+        const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
+        return bytes[at] != fill || bytes[at + 1] != fill || bytes[at + 2] != fill;
+    });
 }
 
-// Cues of one, four and twelve letters, told apart by their width.
-std::string CueNames(const std::vector<int>& widths) {
-    std::string names;
-    for (const int w : widths) names += w < 45 ? 'A' : w < 120 ? 'B' : 'C';
-    return names;
-}
-
-// A 2-10 s, B 4-6 s and C 8-14 s: each shows in its own time, a later one above the earlier.
+// The overlapping cues from an SRT and a MicroDVD file; stacked, each keeps its whole width.
 TEST_F(KalvorVTSubtitles, OverlappingCuesEachShowInTheirOwnTimeOneAboveTheOther) {
-    const std::string srt = Write("overlap.srt",
-                                  "1\n00:00:02,000 --> 00:00:10,000\nH\n\n"
-                                  "2\n00:00:04,000 --> 00:00:06,000\nHHHH\n\n"
-                                  "3\n00:00:08,000 --> 00:00:14,000\nHHHHHHHHHHHH\n");
-    const std::string sub =
-        Write("overlap.sub", "{50}{250}H\n{100}{150}HHHH\n{200}{350}HHHHHHHHHHHH\n");
-    for (const std::string& file : {srt, sub}) {
+    for (const std::string& file :
+         {Write("overlap.srt", cues::kOverlapSrt), Write("overlap.sub", cues::kOverlapMicroDvd)}) {
         Frames frames(480, 270, 10);
         frames.Control().SetFrameRate(25);  // the MicroDVD frames
         frames.Control().SetBarTransparency(0);
         frames.Control().SetFontSize(30);
         frames.Control().Apply();
         frames.Control().SetSubtitleFile(file);
-        const struct {
-            int frame;          // at 10 a second
-            const char* lines;  // top line first
-        } moments[] = {{15, ""},   {30, "A"},  {50, "BA"}, {70, "A"},
-                       {90, "CA"}, {120, "C"}, {145, ""}};
         std::vector<int> alone;  // A's width when it shows alone
-        for (const auto& m : moments) {
-            const auto out = frames.Push(m.frame, 90);
-            const std::vector<int> widths = DrawnLines(out, 480, 90);
-            EXPECT_EQ(CueNames(widths), m.lines) << file << " at frame " << m.frame;
-            if (m.frame == 30 && widths.size() == 1) alone = widths;
-            // Stacked, each keeps its whole width: not drawn over the other.
+        for (const cues::Moment& m : cues::kOverlapMoments) {
+            const int frame = int(std::lround(m.seconds * 10));
+            const std::vector<int> widths = DrawnLines(frames.Push(frame, 90), 480, 90);
+            EXPECT_EQ(cues::CueNames(widths, 44, 119), m.lines) << file << " at " << m.seconds;
+            if (std::string(m.lines) == "A" && alone.empty() && widths.size() == 1) alone = widths;
             if (widths.size() == 2 && !alone.empty()) {
-                EXPECT_EQ(widths[1], alone[0]) << m.frame;
+                EXPECT_EQ(widths[1], alone[0]) << m.seconds;
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "support/Xvfb.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -38,8 +40,8 @@ bool Xvfb::Start(int width, int height, std::string* error) {
         dup2(null, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-               "tcp", "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);
@@ -70,4 +72,34 @@ void Xvfb::Stop() {
     waitpid(pid_, &status, 0);
     pid_ = -1;
     display_.clear();
+}
+
+bool Xvfb::AddMode(int width, int height, unsigned long dotClock, unsigned hTotal,
+                   unsigned vTotal) {
+    ::Display* d = display_.empty() ? nullptr : XOpenDisplay(display_.c_str());
+    if (!d) return false;
+    bool added = false;
+    XRRScreenResources* res = XRRGetScreenResourcesCurrent(d, DefaultRootWindow(d));
+    if (res && res->noutput > 0) {
+        XRRModeInfo info;
+        std::memset(&info, 0, sizeof info);
+        info.width = static_cast<unsigned>(width);
+        info.height = static_cast<unsigned>(height);
+        info.dotClock = dotClock;
+        info.hTotal = hTotal;
+        info.vTotal = vTotal;
+        std::string name =
+            std::to_string(width) + "x" + std::to_string(height) + "_" + std::to_string(dotClock);
+        info.name = name.data();
+        info.nameLength = static_cast<unsigned>(name.size());
+        const RRMode id = XRRCreateMode(d, DefaultRootWindow(d), &info);
+        if (id != 0) {
+            XRRAddOutputMode(d, res->outputs[0], id);
+            XSync(d, False);
+            added = true;
+        }
+    }
+    if (res) XRRFreeScreenResources(res);
+    XCloseDisplay(d);
+    return added;
 }

@@ -15,6 +15,9 @@ public:
     // False (with the reason) when Xvfb cannot start; tests then skip with that reason.
     bool Start(int width = 1280, int height = 1024, std::string* error = nullptr);
     void Stop();
+    // Xvfb starts with the one mode of its screen; this gives its output another, as a user's
+    // xrandr --newmode/--addmode would. False when the server refuses.
+    bool AddMode(int width, int height, unsigned long dotClock, unsigned hTotal, unsigned vTotal);
     // ":N", for DISPLAY.
     const std::string& Display() const { return display_; }
 
@@ -24,10 +27,10 @@ private:
 };
 
 // For a test body: starts Xvfb and sets DISPLAY, or skips the test with the reason.
-#define KALVOR_REQUIRE_XVFB(xvfb)                                         \
-    do {                                                                   \
-        std::string xvfbError_;                                            \
-        if (!(xvfb).Start(1280, 1024, &xvfbError_))                        \
-            GTEST_SKIP() << "Xvfb could not start: " << xvfbError_;        \
-        setenv("DISPLAY", (xvfb).Display().c_str(), 1);                    \
+#define KALVOR_REQUIRE_XVFB(xvfb)                                   \
+    do {                                                            \
+        std::string xvfbError_;                                     \
+        if (!(xvfb).Start(1280, 1024, &xvfbError_))                 \
+            GTEST_SKIP() << "Xvfb could not start: " << xvfbError_; \
+        setenv("DISPLAY", (xvfb).Display().c_str(), 1);             \
     } while (0)

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <string>
 
-#include "CapturedMessages.h"
 #include "SharedCatalogue.h"
 #include "engine/encoders/CodecCatalogue.h"
 #include "engine/encoders/EncoderSetup.h"
@@ -18,6 +17,7 @@
 #include "platform/media/MediaProbe.h"
 #include "platform/media/StateWait.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -55,7 +55,7 @@ public:
 };
 
 TEST_F(AviJobGraphTest, WritesBothStreamsForTheWholeLength) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     const std::string input = env_.Path("input.avi"), output = env_.Path("output.avi");
     media::AviSpec spec;
     spec.seconds = 2.0, spec.width = 160, spec.height = 120;

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "CapturedMessages.h"
 #include "SharedCatalogue.h"
 #include "engine/encoders/EncoderSetup.h"
 #include "engine/encoders/EncoderTuning.h"
 #include "platform/media/EncoderProperties.h"
+#include "support/MessageRecorder.h"
 
 namespace {
 
 TEST(EncoderSetup, RowZeroOrPastTheListIsNoEncoderAndNothingIsApplied) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     WizardState state;
     state.chosenVideoCodec = 0, state.chosenAudioCodec = 0;
     EXPECT_FALSE(CreateSelectedVideoCompressor(state, Catalogue()));

@@ -2,19 +2,18 @@
 // holds that stretch only; only a demuxer that cannot seek is refused with the warning.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "CapturedMessages.h"
 #include "engine/graph/BypassFilter.h"
 #include "platform/media/GstInit.h"
 #include "platform/media/MediaProbe.h"
 #include "platform/media/StateWait.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -22,7 +21,7 @@ namespace {
 class BypassFilterTest : public TempFolderTest {
 protected:
     void SetUp() override { media::InitGStreamer(); }
-    CapturedMessages messages_;
+    MessageRecorder messages_;
 };
 
 TEST_F(BypassFilterTest, CopiesOnlyTheFragment) {

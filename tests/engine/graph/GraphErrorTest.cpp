@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -22,33 +19,11 @@
 #include "platform/media/GstInit.h"
 #include "platform/media/GstRef.h"
 #include "platform/media/StateWait.h"
-#include "platform/ui/MessageSink.h"
+#include "support/MessageRecorder.h"
 #include "support/QtApp.h"
-#include "support/Xvfb.h"
+#include "support/SharedX.h"
 
 namespace {
-
-bool g_haveX = false;
-std::string g_xError;
-
-struct ThreadSink : IMessageSink {
-    ThreadSink() { SetMessageSink(this); }
-    ~ThreadSink() override { SetMessageSink(nullptr); }
-    MessageAnswer Show(QWidget*, const std::string& caption, const std::string& text, MessageIcon,
-                       MessageButtons) override {
-        std::lock_guard lock(mutex);
-        shown.push_back(caption + ": " + text);
-        onUiThread.push_back(QThread::currentThread() == qApp->thread());
-        return MessageAnswer::Ok;
-    }
-    size_t Count() {
-        std::lock_guard lock(mutex);
-        return shown.size();
-    }
-    std::mutex mutex;
-    std::vector<std::string> shown;
-    std::vector<bool> onUiThread;
-};
 
 // A splice that fails inside pad-added reports from the streaming thread.
 struct FailingSplice {
@@ -70,7 +45,7 @@ struct FailingSplice {
 
 TEST(GraphError, AReportFromAStreamingThreadReturnsAtOnceAndIsShownOnTheUiThread) {
     media::InitGStreamer();
-    ThreadSink sink;
+    MessageRecorder sink;
     media::ElementRef graph(gst_parse_launch("videotestsrc num-buffers=5 ! decodebin name=d", nullptr));
     ASSERT_TRUE(graph);
     media::ElementRef decoder(gst_bin_get_by_name(GST_BIN(graph.get()), "d"));
@@ -84,21 +59,9 @@ TEST(GraphError, AReportFromAStreamingThreadReturnsAtOnceAndIsShownOnTheUiThread
     EXPECT_EQ(sink.Count(), 0u) << "shown on the streaming thread";
 
     ASSERT_TRUE(qttest::WaitUntil([&] { return sink.Count() == 1; }));
-    EXPECT_EQ(sink.shown[0], "Kalvor: Cannot connect d:src_0 to sink:sink: the formats do not match");
-    EXPECT_TRUE(sink.onUiThread[0]);
-}
-
-uint32_t TransientFor(uint32_t window) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11->connection();
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    uint32_t owner = 0;
-    if (reply && xcb_get_property_value_length(reply) == 4) {
-        owner = *static_cast<uint32_t*>(xcb_get_property_value(reply));
-    }
-    std::free(reply);
-    return owner;
+    EXPECT_EQ(sink.shown[0].caption + ": " + sink.shown[0].text,
+              "Kalvor: Cannot connect d:src_0 to sink:sink: the formats do not match");
+    EXPECT_TRUE(sink.shown[0].onUiThread);
 }
 
 // Answers the first warning box that appears, noting what its window is transient for.
@@ -110,7 +73,7 @@ public:
                 auto* box = qobject_cast<QMessageBox*>(widget);
                 if (!box || !box->isVisible()) continue;
                 qttest::Pump(20);
-                transientFor = TransientFor(static_cast<uint32_t>(box->winId()));
+                transientFor = sharedx::TransientFor(static_cast<uint32_t>(box->winId()));
                 text = box->text().toStdString();
                 caption = box->windowTitle().toStdString();
                 answered = true;
@@ -130,7 +93,7 @@ private:
 };
 
 TEST(GraphError, TheBoxIsTransientForTheOwnerWindowFromAnyThread) {
-    if (!g_haveX) GTEST_SKIP() << "no X server: " << g_xError;
+    KALVOR_REQUIRE_SHARED_X();
     QWidget player;  // stands in for the player's wizard window in the other process
     player.show();
     const uint32_t playerId = static_cast<uint32_t>(player.winId());
@@ -165,16 +128,3 @@ TEST(GraphError, TheBoxIsTransientForTheOwnerWindowFromAnyThread) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    Xvfb xvfb;
-    g_haveX = xvfb.Start(1024, 768, &g_xError);
-    if (g_haveX) {
-        setenv("DISPLAY", xvfb.Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
-    unsetenv("KALVOR_MESSAGES");  // the real boxes
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

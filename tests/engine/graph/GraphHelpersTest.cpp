@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "CapturedMessages.h"
 #include "engine/graph/GraphError.h"
 #include "engine/graph/GraphHelpers.h"
 #include "platform/media/GstInit.h"
+#include "support/MessageRecorder.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST(GraphHelpers, ConnectIntelligentInsertsConvertersOnlyWhereFormatsDiffer) {
 }
 
 TEST(GraphError, OneWarningCaptionedKalvorEvenForAGoneOwner) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     ReportGraphError(0, "Internal data stream error.");
     ReportGraphError(0x7FFFFFF0u, "second");
     ASSERT_EQ(messages.shown.size(), 2u);

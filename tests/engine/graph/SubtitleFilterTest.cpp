@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "CapturedMessages.h"
 #include "engine/graph/GraphHelpers.h"
 #include "engine/graph/SubtitleFilter.h"
 #include "platform/media/GstInit.h"
 #include "platform/media/StateWait.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(SubtitleFilterTest, PushesTheJobsBlockWithFilterModeOneAndSubtitlesOnlyWithAFile) {
     for (const bool withFile : {false, true}) {
-        CapturedMessages messages;
+        MessageRecorder messages;
         state_.effects = DefaultEffectParams();
         state_.effects.invert = 1;
         state_.effects.filterMode = 0;
@@ -80,7 +80,7 @@ TEST_F(SubtitleFilterTest, PushesTheJobsBlockWithFilterModeOneAndSubtitlesOnlyWi
 // A coded picture neither the converter nor the effects element can take: the splice fails
 // once, loudly, and the job's video goes straight on.
 TEST_F(SubtitleFilterTest, AFailedSpliceLinksAroundTheFilter) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     EXPECT_EQ(Insert("videotestsrc num-buffers=3 ! jpegenc"), SubtitleInsert::Bypassed);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "Kalvor");

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <tuple>
 
-#include "CapturedMessages.h"
 #include "KorcProcess.h"
 #include "SharedCatalogue.h"
 #include "WavBytes.h"
@@ -21,6 +20,7 @@
 #include "engine/output/OutputFile.h"
 #include "engine/pages/ScriptedPageDriver.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -38,7 +38,7 @@ protected:
         CJobRunner runner(pages, Catalogue());
         return runner.RunJob(job, state);
     }
-    CapturedMessages messages_;
+    MessageRecorder messages_;
 };
 
 TEST_F(AudioJobTest, ATwentySecondFragmentHasItsSampleCountAsWavAndIsRiffMp3UnderItsOwnName) {
@@ -107,7 +107,7 @@ TEST_F(AudioJobTest, AnOutputThatExistsIsReplacedOnlyWhenTheUserSaysSo) {
     const std::vector<std::string> script = {"name kept", "forward", "row 0", "forward"};
     // No: the pages come again to choose another name; here the script has none and the
     // job ends there.
-    messages_.answer = MessageAnswer::No;
+    messages_.questionAnswer = MessageAnswer::No;
     EXPECT_EQ(Run(JobKind::ExtractAudio, {{tone, 0, 2}}, script), 0);
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Question);
@@ -120,7 +120,7 @@ TEST_F(AudioJobTest, AnOutputThatExistsIsReplacedOnlyWhenTheUserSaysSo) {
         << "nothing was written beside it";
 
     messages_.shown.clear();
-    messages_.answer = MessageAnswer::Yes;
+    messages_.questionAnswer = MessageAnswer::Yes;
     EXPECT_EQ(Run(JobKind::ExtractAudio, {{tone, 0, 2}}, script), 0);
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_TRUE(WavBytes::Parse(TempEnvironment::ReadFile(kept)).riff);
@@ -257,14 +257,10 @@ TEST_F(AudioJobTest, RefusedJobsSayWhyOnceAndLeaveEveryFileAsItWas) {
         messages_.shown.clear();
         const std::vector<std::string> entries = TempEnvironment::Names(env_.Root());
         EXPECT_EQ(Run(c.kind, c.fragments, c.script), c.exitCode) << c.what;
-        if (c.caption) {
-            ASSERT_EQ(messages_.shown.size(), 1u) << c.what;
-            EXPECT_EQ(messages_.shown[0].caption, c.caption) << c.what;
-            EXPECT_NE(messages_.shown[0].text.find(c.says), std::string::npos)
-                << c.what << ": " << messages_.shown[0].text;
-        } else {
-            EXPECT_TRUE(messages_.shown.empty()) << c.what;
-        }
+        if (c.caption)
+            EXPECT_TRUE(messages_.ShowedOne(c.caption, c.says)) << c.what;
+        else
+            EXPECT_EQ(messages_.Count(), 0u) << c.what;
         EXPECT_EQ(TempEnvironment::ReadFile(tone), before) << c.what;
         EXPECT_EQ(TempEnvironment::Names(env_.Root()), entries)
             << c.what << ": a file was left behind";

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "CapturedMessages.h"
 #include "DecodedOutput.h"
 #include "RecordingPages.h"
 #include "SharedCatalogue.h"
@@ -13,6 +12,7 @@
 #include "engine/jobs/ExtractVideoJob.h"
 #include "engine/model/JobObject.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -32,7 +32,7 @@ protected:
 
     // The job's one second from 0.5 s; the failure's text when it did not end done.
     std::string Run(JobKind kind, const std::vector<std::string>& script) {
-        CapturedMessages messages;
+        MessageRecorder messages;
         JobObject job;
         job.paths[0] = input_;
         job.start = 0;

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "CapturedMessages.h"
 #include "engine/jobs/InputProbe.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
 
 TEST_F(TempFolderTest, AnInputProbesAsItsContainerAndAnUnreadableOneFailsWithOneReport) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     ASSERT_TRUE(media::MakeAvi(env_.Path("clip.avi"), {.seconds = 0.5, .width = 32, .height = 32}));
     ASSERT_TRUE(media::MakeWav(env_.Path("tone.wav"), {.seconds = 0.5}));
     ASSERT_TRUE(media::MakeMp3(env_.Path("tone.mp3"), {.seconds = 0.5}));

@@ -9,7 +9,6 @@
 #include <tuple>
 
 #include "BmpBytes.h"
-#include "CapturedMessages.h"
 #include "DecodedOutput.h"
 #include "KorcProcess.h"
 #include "SharedCatalogue.h"
@@ -22,6 +21,7 @@
 #include "engine/pages/ScriptedPageDriver.h"
 #include "platform/media/MediaProbe.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -71,7 +71,7 @@ protected:
         CScriptedPageDriver pages(Catalogue(), script);
         return CMergeVideoJob(job, state, pages, Catalogue()).Run();
     }
-    CapturedMessages messages_;
+    MessageRecorder messages_;
 };
 
 // The page answers: the name, with audio, no audio encoder, the video encoder given by row.
@@ -355,14 +355,10 @@ TEST_F(MergeVideoJobTest, RefusedMergesSayWhyOnceAndWriteNothing) {
     for (const Case& c : cases) {
         messages_.shown.clear();
         EXPECT_EQ(Run(c.fragments, c.script), c.end) << c.what;
-        if (c.caption) {
-            ASSERT_EQ(messages_.shown.size(), 1u) << c.what;
-            EXPECT_EQ(messages_.shown[0].caption, c.caption) << c.what;
-            EXPECT_NE(messages_.shown[0].text.find(c.says), std::string::npos)
-                << c.what << ": " << messages_.shown[0].text;
-        } else {
-            EXPECT_TRUE(messages_.shown.empty()) << c.what;
-        }
+        if (c.caption)
+            EXPECT_TRUE(messages_.ShowedOne(c.caption, c.says)) << c.what;
+        else
+            EXPECT_EQ(messages_.Count(), 0u) << c.what;
         EXPECT_EQ(TempEnvironment::ReadFile(clip), before) << c.what;
         struct stat info {};
         EXPECT_NE(stat(env_.Path("x.avi").c_str(), &info), 0) << c.what;

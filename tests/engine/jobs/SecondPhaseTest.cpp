@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CapturedMessages.h"
 #include "DecodedOutput.h"
 #include "RecordingPages.h"
 #include "SharedCatalogue.h"
@@ -14,6 +13,7 @@
 #include "engine/pages/ScriptedPageDriver.h"
 #include "platform/media/MediaProbe.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -25,7 +25,7 @@ std::vector<std::string> Bytes(const std::vector<Packet>& packets) {
 }
 
 TEST_F(TempFolderTest, ThePhaseOneVideoIsCopiedAsItIsBesideTheInputsAudioOfItsLength) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     const std::string video = env_.Path("phase1.avi"), input = env_.Path("input.avi"),
                       output = env_.Path("out.avi");
     ASSERT_TRUE(media::MakeAvi(video, {.seconds = 2.0,
@@ -71,7 +71,7 @@ TEST_F(TempFolderTest, ThePhaseOneVideoIsCopiedAsItIsBesideTheInputsAudioOfItsLe
 // the decoding bin around the whole file gives. The tone's 882.5 Hz is half a period off after
 // a whole second, so a start off by the key-frame interval (3 s) or by an MP3 frame shows.
 TEST_F(TempFolderTest, TheInputsOwnDemuxerGivesTheSoundOfTheSpanAsTheDecodingBinDoes) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     const std::string video = env_.Path("phase1.avi"), input = env_.Path("input.avi");
     ASSERT_TRUE(media::MakeAvi(video, {.seconds = 4.0,
                                        .width = 160,
@@ -116,7 +116,7 @@ TEST_F(TempFolderTest, TheInputsOwnDemuxerGivesTheSoundOfTheSpanAsTheDecodingBin
 }
 
 TEST_F(TempFolderTest, AStoppedSecondPhaseEndsBothStreamsAndLeavesAnIndexedShorterAvi) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     const std::string video = env_.Path("phase1.avi"), input = env_.Path("input.wav"),
                       output = env_.Path("out.avi");
     ASSERT_TRUE(media::MakeAvi(video, {.seconds = 120.0,

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "CapturedMessages.h"
 #include "SharedCatalogue.h"
 #include "engine/JobRunner.h"
 #include "engine/KorcApp.h"
@@ -19,6 +18,7 @@
 #include "engine/model/WizardState.h"
 #include "engine/pages/ScriptedPageDriver.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -109,7 +109,7 @@ TEST_F(ShortOutputTest, AnInputCutWhileItIsReadFailsTheJobAndLeavesNoOutput) {
             ASSERT_TRUE(media::MakeWav(input, {.seconds = 20.0, .rate = 22050, .channels = 1}));
         for (const std::string& name : TempEnvironment::Names(out))
             std::remove((out + "/" + name).c_str());
-        CapturedMessages messages;
+        MessageRecorder messages;
         TruncatingPages pages(c.script, input, c.keep);
         const int exitCode = RunFrom2To18(pages, c.kind, input);
         if (c.written) {
@@ -119,10 +119,7 @@ TEST_F(ShortOutputTest, AnInputCutWhileItIsReadFailsTheJobAndLeavesNoOutput) {
             continue;
         }
         EXPECT_EQ(exitCode, kExitJobFailed);
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].caption, "Kalvor");
-        EXPECT_NE(messages.shown[0].text.find("of the 16 seconds"), std::string::npos)
-            << messages.shown[0].text;
+        EXPECT_TRUE(messages.ShowedOne("Kalvor", "of the 16 seconds"));
         EXPECT_TRUE(TempEnvironment::Names(out).empty()) << "a short output was kept";
     }
 }
@@ -131,7 +128,7 @@ TEST_F(ShortOutputTest, AFullDiskDuringAnMp3JobNamesTheMp3AndTheCause) {
     const std::string input = env_.Path("tone.wav"), out = env_.Path("out");
     ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
     ASSERT_TRUE(media::MakeWav(input, {.seconds = 20.0, .rate = 44100, .channels = 2}));
-    CapturedMessages messages;
+    MessageRecorder messages;
     CScriptedPageDriver pages(Catalogue(),
                               {"name cut", "folder " + out, "click 211", "forward", "forward"});
     int exitCode = -1;
@@ -141,12 +138,8 @@ TEST_F(ShortOutputTest, AFullDiskDuringAnMp3JobNamesTheMp3AndTheCause) {
         return true;
     });
     EXPECT_EQ(exitCode, kExitJobFailed);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].caption, "Kalvor");
-    EXPECT_NE(messages.shown[0].text.find("Cannot write the MP3 file " + out +
-                                          "/cut.mp3: " + std::strerror(EFBIG)),
-              std::string::npos)
-        << messages.shown[0].text;
+    EXPECT_TRUE(messages.ShowedOne(
+        "Kalvor", "Cannot write the MP3 file " + out + "/cut.mp3: " + std::strerror(EFBIG)));
     EXPECT_TRUE(TempEnvironment::Names(out).empty());
 }
 
@@ -193,7 +186,7 @@ TEST_F(ShortOutputTest, AFragmentPastItsInputsEndWritesWhatThereIsAndSaysSo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CapturedMessages messages;
+        MessageRecorder messages;
         CScriptedPageDriver pages(Catalogue(), c.script);
         JobObject job;
         job.paths[0] = c.fragments.back().path;

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "CapturedMessages.h"
 #include "JpegDecode.h"
 #include "SharedCatalogue.h"
 #include "engine/JobRunner.h"
@@ -23,6 +22,7 @@
 #include "engine/pages/ScriptedPageDriver.h"
 #include "platform/media/GstInit.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -192,7 +192,7 @@ void ExpectFrame(const Picture& picture, int width, int height, int n, bool inve
 }
 
 TEST_F(StillImageTest, TheStillHoldsTheFrameAtTheChosenTimeInBothFormats) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     // Another run's temporary picture, under the name every run once used.
     ASSERT_EQ(mkdir(env_.Path("runtime/Kalvor").c_str(), 0700), 0);
     const std::string another = env_.Path("runtime/Kalvor/owbmptmp.bmp");
@@ -228,7 +228,7 @@ TEST_F(StillImageTest, TheStillHoldsTheFrameAtTheChosenTimeInBothFormats) {
 // The job's picture is the frame at the end of its fragment: with two frames a second, the
 // fragment 1 to 3 s gives frame 6, and its start would give frame 2.
 TEST_F(StillImageTest, TheRunnerTakesTheFrameAtTheFragmentsEnd) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     std::string error;
     const std::string input = env_.Path("counter.avi");
     ASSERT_TRUE(MakeCounterVideo(input, 33, 20, &error, 2)) << error;
@@ -272,7 +272,7 @@ std::vector<int> LumaTableAt(int quality) {
 // The quality set on the page's slider is the one the JPEG is written at; the slider's
 // lowest position means quality 1.
 TEST_F(StillImageTest, TheJpegIsWrittenAtThePagesQuality) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     const std::string input = Video(33, 20);
     const struct { int position, quality; } cases[] = {{20, 20}, {75, 75}, {0, 1}};
     for (const auto& c : cases) {
@@ -363,7 +363,7 @@ TEST_F(StillImageTest, EachFailureIsReportedOnceAndLeavesTheOldFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempEnvironment::WriteFile(output, "old picture");
-        CapturedMessages messages;
+        MessageRecorder messages;
         bool extracted = true;
         const auto extract = [&] {
             return extracted = ExtractImageJob(job_, state_, c.request, 5000);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CapturedMessages.h"
 #include "DecodedOutput.h"
 #include "RecordingPages.h"
 #include "SharedCatalogue.h"
@@ -19,6 +18,8 @@
 #include "engine/model/JobObject.h"
 #include "kalvorvt/SubtitleTrack.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
+#include "support/OverlappingCues.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -35,26 +36,6 @@ std::vector<int> LitFrames(const std::string& path) {
             lit.push_back(int(std::lround(pictures[i].seconds * kRate)));
     }
     return lit;
-}
-
-// The white lines on a decoded grey picture, top line first, each as its width: runs of
-// rows with bright pixels, parted by rows without.
-std::vector<int> BrightLines(const std::string& grey, int width) {
-    std::vector<int> lines;
-    int left = width, right = -1;
-    for (size_t at = 0; at <= grey.size(); at += size_t(width)) {
-        int rowLeft = width, rowRight = -1;
-        for (int x = 0; at + size_t(width) <= grey.size() && x < width; ++x)
-            if (uint8_t(grey[at + size_t(x)]) > 128)
-                rowLeft = std::min(rowLeft, x), rowRight = std::max(rowRight, x);
-        if (rowRight >= 0) {
-            left = std::min(left, rowLeft), right = std::max(right, rowRight);
-        } else if (right >= 0) {
-            lines.push_back(right - left + 1);
-            left = width, right = -1;
-        }
-    }
-    return lines;
 }
 
 class SubtitleJobTest : public TempFolderTest {
@@ -84,7 +65,7 @@ protected:
                 return CMixJob(job, state, pages, Catalogue()).Run();
         }
     }
-    CapturedMessages messages_;
+    MessageRecorder messages_;
 };
 
 TEST_F(SubtitleJobTest, ACueLightsExactlyTheFramesOfItsSpanInEveryVideoJobAtAnySpeed) {
@@ -190,8 +171,7 @@ TEST_F(SubtitleJobTest, SubtitlesThatCannotBeReadAreLeftOutWithAWordAndTheJobGoe
     }
 }
 
-// A 2-10 s, B 4-6 s and C 8-14 s burned into an extract: each cue in its own time, the
-// later-starting one above the one that began first.
+// The overlapping cues burned into an extract as the element shows them.
 TEST_F(SubtitleJobTest, OverlappingCuesAreEachBurnedInTheirOwnTimeOneAboveTheOther) {
     const std::string film = env_.Path("film.avi");
     ASSERT_TRUE(media::MakeAvi(film, {.seconds = 16.0,
@@ -200,29 +180,23 @@ TEST_F(SubtitleJobTest, OverlappingCuesAreEachBurnedInTheirOwnTimeOneAboveTheOth
                                       .framesPerSecond = kRate,
                                       .video = media::VideoCodec::Mpeg4,
                                       .pattern = "black"}));
-    // One, four and twelve letters: told apart by their width.
-    TempEnvironment::WriteFile(env_.Path("overlap.srt"),
-                               "1\n00:00:02,000 --> 00:00:10,000\nH\n\n"
-                               "2\n00:00:04,000 --> 00:00:06,000\nHHHH\n\n"
-                               "3\n00:00:08,000 --> 00:00:14,000\nHHHHHHHHHHHH\n");
+    TempEnvironment::WriteFile(env_.Path("overlap.srt"), cues::kOverlapSrt);
     ASSERT_EQ(Run(JobKind::ExtractVideo, {{film, 0, 16}},
                   {"name out", "click 211", "forward", "forward"}, 0, env_.Path("overlap.srt"), 30),
               JobEnd::Done)
         << (messages_.shown.empty() ? "" : messages_.shown[0].text);
     const std::vector<Packet> pictures = DecodedPictures(env_.Path("out.avi"), 320, 240);
     ASSERT_GE(pictures.size(), size_t(15 * kRate));
-    const struct {
-        double seconds;
-        const char* lines;  // top line first
-    } moments[] = {{1.5, ""}, {3, "A"}, {5, "BA"}, {7, "A"}, {9, "CA"}, {12, "C"}, {14.5, ""}};
-    for (const auto& m : moments) {
+    for (const cues::Moment& m : cues::kOverlapMoments) {
         const auto at = std::find_if(pictures.begin(), pictures.end(), [&](const Packet& p) {
             return std::abs(p.seconds - m.seconds) < 0.5 / kRate;
         });
         ASSERT_NE(at, pictures.end()) << m.seconds;
-        std::string names;
-        for (const int w : BrightLines(at->bytes, 320)) names += w < 30 ? 'A' : w < 90 ? 'B' : 'C';
-        EXPECT_EQ(names, m.lines) << "at " << m.seconds << " s";
+        const std::string& grey = at->bytes;
+        const auto lines = cues::InkLines(320, int(grey.size() / 320), [&](int x, int y) {
+            return uint8_t(grey[size_t(y) * 320 + size_t(x)]) > 128;
+        });
+        EXPECT_EQ(cues::CueNames(lines, 29, 89), m.lines) << "at " << m.seconds << " s";
     }
 }
 

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <thread>
 
-#include "CapturedMessages.h"
 #include "KorcProcess.h"
 #include "RecordingPages.h"
 #include "SharedCatalogue.h"
@@ -23,6 +22,7 @@
 #include "engine/model/WizardState.h"
 #include "platform/media/MediaProbe.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -152,7 +152,7 @@ TEST_F(SwappedInputTest, EveryJobKindReadsTheFileItCheckedAndNeverOpensTheFifo) 
             ASSERT_EQ(link(original.c_str(), fragment.path.c_str()), 0);
         }
         std::remove(env_.Path(c.written).c_str());
-        CapturedMessages messages;
+        MessageRecorder messages;
         const std::string job = env_.Path("KORCP.SPF");
         TempEnvironment::WriteFile(job, JobBytes(c.kind, c.fragments));
         JobObject object;

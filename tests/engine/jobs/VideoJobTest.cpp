@@ -8,7 +8,6 @@
 #include <cstring>
 #include <tuple>
 
-#include "CapturedMessages.h"
 #include "DecodedOutput.h"
 #include "RecordingPages.h"
 #include "SharedCatalogue.h"
@@ -22,6 +21,7 @@
 #include "platform/media/GstRef.h"
 #include "platform/media/StateWait.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -57,7 +57,7 @@ protected:
             return CExtractVideoJob(job, state, *pages_, Catalogue()).Run();
         return CMixJob(job, state, *pages_, Catalogue()).Run();
     }
-    CapturedMessages messages_;
+    MessageRecorder messages_;
     std::string logo_;
     int holdMs_ = 0;
     std::unique_ptr<RecordingPages> pages_;  // of the last run

@@ -12,7 +12,6 @@
 #include <set>
 #include <string>
 
-#include "CapturedMessages.h"
 #include "engine/graph/SubtitleFilter.h"
 #include "engine/pages/ProgressDialog.h"
 #include "engine/pages/ProgressRun.h"
@@ -21,6 +20,7 @@
 #include "platform/media/GstInit.h"
 #include "platform/media/MediaProbe.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/QtApp.h"
 #include "support/TempEnvironment.h"
 
@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(ProgressDialogTest, ARunReachesDoneAndClosesItself) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     const std::string output = env_.Path("merged.avi");
     media::ElementRef pipeline = MakeGraph(2.0, output, true);
     ASSERT_TRUE(pipeline);
@@ -126,7 +126,7 @@ TEST_F(ProgressDialogTest, AnOutputThatCannotBeWrittenIsOneErrorBoxAndAFailure) 
     for (const std::string& output :
          {env_.Path("plain-file/out.avi"), env_.Path("no-such-folder/out.avi")}) {
         SCOPED_TRACE(output);
-        CapturedMessages messages;
+        MessageRecorder messages;
         WizardState state;
         state_ = state;
         state_.jobKind = 4;
@@ -138,8 +138,7 @@ TEST_F(ProgressDialogTest, AnOutputThatCannotBeWrittenIsOneErrorBoxAndAFailure) 
         qttest::Pump(300);  // room for a second report, which must not come
 
         EXPECT_EQ(dialog.Run().Outcome(), ProgressOutcome::Failed);
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].caption, "Kalvor");
+        ASSERT_TRUE(messages.ShowedOne("Kalvor", ""));
         EXPECT_FALSE(messages.shown[0].text.empty());
         EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
         EXPECT_EQ(state_.jobFailed, 1);
@@ -153,7 +152,7 @@ TEST_F(ProgressDialogTest, AnOutputThatCannotBeWrittenIsOneErrorBoxAndAFailure) 
 }
 
 TEST_F(ProgressDialogTest, AWriteThatFailsMidRunIsOneErrorBoxAndAFailure) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     const std::string output = env_.Path("full.avi");
     media::ElementRef pipeline = MakeGraph(4.0, output, false, 320, 240);
     ASSERT_TRUE(pipeline);
@@ -164,8 +163,7 @@ TEST_F(ProgressDialogTest, AWriteThatFailsMidRunIsOneErrorBoxAndAFailure) {
     });
     qttest::Pump(300);
     EXPECT_EQ(dialog.Run().Outcome(), ProgressOutcome::Failed);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].caption, "Kalvor");
+    EXPECT_TRUE(messages.ShowedOne("Kalvor", ""));
     EXPECT_EQ(state_.jobFailed, 1);
     EXPECT_NE(Text(&dialog, kPercentText), "100% complete");
 }
@@ -195,7 +193,7 @@ TEST_F(ProgressDialogTest, AFormatNotTakenIsReportedWithTheElementThatRefusedIt)
          "takes nothing of what it was offered: image/jpeg"},
     };
     for (const Case& c : cases) {
-        CapturedMessages messages;
+        MessageRecorder messages;
         media::ElementRef pipeline(gst_parse_launch(c.graph, nullptr));
         ASSERT_TRUE(pipeline) << c.what;
         media::ElementRef refuser(gst_bin_get_by_name(GST_BIN(pipeline.get()), "refuser"));
@@ -228,7 +226,7 @@ GstPadProbeReturn DropEnd(GstPad*, GstPadProbeInfo* info, gpointer) {
 // A graph that does not come to its end after the stop never had its file finished: that
 // is a failure, which the job answers by dropping the file, not a stop that keeps it.
 TEST_F(ProgressDialogTest, AGraphThatDoesNotEndAfterTheStopFails) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     media::ElementRef pipeline(gst_parse_launch(
         "videotestsrc is-live=true ! video/x-raw,width=64,height=48,framerate=25/1 ! "
         "fakesink name=stuck",
@@ -259,7 +257,7 @@ GstPadProbeReturn DropAll(GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_
 // until sound arrives, and none does. The run fails once nothing has reached the output for
 // the stall bound, saying how far each stream got, instead of waiting for ever.
 TEST_F(ProgressDialogTest, AGraphThatStallsFailsSayingWhereItsStreamsStopped) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     media::ElementRef pipeline(gst_parse_launch(
         "videotestsrc is-live=true ! video/x-raw,width=64,height=48,framerate=25/1 ! jpegenc ! "
         "mux.video_0 audiotestsrc is-live=true ! audio/x-raw,rate=8000,channels=1 ! "
@@ -285,7 +283,7 @@ TEST_F(ProgressDialogTest, AGraphThatStallsFailsSayingWhereItsStreamsStopped) {
 }
 
 TEST_F(ProgressDialogTest, AStopMidRunLeavesAFileThatProbesWithADuration) {
-    CapturedMessages messages;
+    MessageRecorder messages;
     const std::string output = env_.Path("stopped.avi");
     media::ElementRef pipeline = MakeGraph(10.0, output, true);
     ASSERT_TRUE(pipeline);

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "CapturedMessages.h"
 #include "SharedCatalogue.h"
 #include "engine/encoders/CodecPageRules.h"
 #include "engine/encoders/EncoderTuning.h"
@@ -30,6 +29,7 @@
 #include "engine/pages/FirstStepPage.h"
 #include "engine/pages/FolderPicker.h"
 #include "engine/pages/VideoCodecPage.h"
+#include "support/MessageRecorder.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ TEST(FirstStepPages, NamesAreCheckedWithTheExactMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CapturedMessages messages;
+        MessageRecorder messages;
         WizardState state = FirstStepState();
         FakePicker picker;
         CFirstStepPage page(state, WizardPageId::MergeVideo, picker);
@@ -550,7 +550,7 @@ TEST(DialogPageDriver, ShowsEachPageModallyAndReadsItsResultFromTheState) {
     EXPECT_EQ(driver.ShowPage(WizardPageId::MergeAudio, state), PageResult::Cancelled);
 
     // A graph that is not there fails once, reported, and the dialog closes itself.
-    CapturedMessages messages;
+    MessageRecorder messages;
     state.autoClose = 1;
     EXPECT_EQ(driver.RunProgress(state, {}), ProgressOutcome::Failed);
     EXPECT_EQ(messages.shown.size(), 1u);

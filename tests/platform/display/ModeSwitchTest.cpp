@@ -60,42 +60,12 @@ ScreenState ReadScreen() {
     return state;
 }
 
-// Xvfb starts with the one mode of its screen; a second is given to its output the way a
-// user's xrandr --newmode/--addmode would. False when the server refuses.
-bool AddMode(int width, int height, unsigned long dotClock, unsigned hTotal, unsigned vTotal) {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return false;
-    bool added = false;
-    XRRScreenResources* res = XRRGetScreenResourcesCurrent(d, DefaultRootWindow(d));
-    if (res && res->noutput > 0) {
-        XRRModeInfo info;
-        std::memset(&info, 0, sizeof info);
-        info.width = static_cast<unsigned>(width);
-        info.height = static_cast<unsigned>(height);
-        info.dotClock = dotClock;
-        info.hTotal = hTotal;
-        info.vTotal = vTotal;
-        std::string name =
-            std::to_string(width) + "x" + std::to_string(height) + "_" + std::to_string(dotClock);
-        info.name = name.data();
-        info.nameLength = static_cast<unsigned>(name.size());
-        const RRMode id = XRRCreateMode(d, DefaultRootWindow(d), &info);
-        if (id != 0) {
-            XRRAddOutputMode(d, res->outputs[0], id);
-            XSync(d, False);
-            added = true;
-        }
-    }
-    if (res) XRRFreeScreenResources(res);
-    XCloseDisplay(d);
-    return added;
-}
-
 class ModeSwitchOnXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
         KALVOR_REQUIRE_XVFB(xvfb_);
-        if (!AddMode(800, 600, 40000000, 1056, 628) || !AddMode(800, 600, 49500000, 1056, 625))
+        if (!xvfb_.AddMode(800, 600, 40000000, 1056, 628) ||
+            !xvfb_.AddMode(800, 600, 49500000, 1056, 625))
             GTEST_SKIP() << "this Xvfb offers no second mode";
         before_ = ReadScreen();
         ASSERT_EQ(before_.width, 1280);

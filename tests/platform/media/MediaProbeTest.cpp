@@ -1,10 +1,9 @@
 // The probe's facts size the picture and fill the information box, so they are checked
 // against media whose facts are known from how they were made.
 
+#include <fcntl.h>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,28 +111,37 @@ void WrapInTags(const std::string& path, size_t tagBytes) {
     TempEnvironment::WriteFile(path, head + TempEnvironment::ReadFile(path) + tail);
 }
 
-// An MP3's rate is the stream's, never its decoded sound's: a constant one as the frames
-// state it, a variable one the average of its frames, whatever its first frame says and
-// however large its tags.
+// An MP3's length is what its frames add up to, and its rate is the stream's, never its decoded
+// sound's: a constant one as the frames state it, a variable one the average of its frames over
+// their counted length, whatever its first frame says, however large its tags, and however
+// wrong the parser's guessed length.
 TEST_F(MediaProbeTest, AnMp3sBitRateIsItsFramesAverageNotItsDecodedSoundsNorItsFirstFrames) {
     using media::Mp3Mode;
     const struct {
         const char* name;
         Mp3Mode mode;
         int channels;
-        size_t tagBytes;  // 0: no tags
+        size_t tagBytes;     // 0: no tags
+        bool quietThenLoud;  // no frame count; its first frames make the guessed length 2x
     } cases[] = {
-        {"cbr.mp3", Mp3Mode::Cbr, 2, 0},
-        {"cbr-tagged.mp3", Mp3Mode::Cbr, 1, 300000},
-        {"vbr.mp3", Mp3Mode::Vbr, 1, 0},
-        {"vbr-tagged.mp3", Mp3Mode::Vbr, 2, 300000},
-        {"xing.mp3", Mp3Mode::VbrXing, 1, 0},
-        {"xing-tagged.mp3", Mp3Mode::VbrXing, 2, 300000},
+        {"cbr.mp3", Mp3Mode::Cbr, 2, 0, false},
+        {"cbr-tagged.mp3", Mp3Mode::Cbr, 1, 300000, false},
+        {"vbr.mp3", Mp3Mode::Vbr, 1, 0, false},
+        {"vbr-tagged.mp3", Mp3Mode::Vbr, 2, 300000, false},
+        {"xing.mp3", Mp3Mode::VbrXing, 1, 0, false},
+        {"xing-tagged.mp3", Mp3Mode::VbrXing, 2, 300000, false},
+        {"quiet-then-loud.mp3", Mp3Mode::Vbr, 1, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = env_.Path(c.name);
-        ASSERT_TRUE(media::MakeMp3(path, {.seconds = 3.0, .channels = c.channels, .mp3 = c.mode}));
+        std::string error;
+        ASSERT_TRUE(c.quietThenLoud
+                        ? media::MakeQuietThenLoudMp3(path, 20.0, &error)
+                        : media::MakeMp3(path,
+                                         {.seconds = 3.0, .channels = c.channels, .mp3 = c.mode},
+                                         &error))
+            << error;
         const media::Mp3Rates frames = media::ReadMp3Rates(path);
         ASSERT_GT(frames.average, 0);
         if (c.tagBytes) WrapInTags(path, c.tagBytes);
@@ -142,11 +150,11 @@ TEST_F(MediaProbeTest, AnMp3sBitRateIsItsFramesAverageNotItsDecodedSoundsNorItsF
         ASSERT_EQ(facts_.streams.size(), 1u);
         const media::StreamFacts& sound = Stream(StreamKind::Audio);
         EXPECT_EQ(std::tuple(sound.sampleRate, sound.channels), std::tuple(44100, c.channels));
+        EXPECT_NEAR(facts_.duration, c.quietThenLoud ? 20.0 : 3.0, 0.1);  // the frames counted
         if (c.mode == Mp3Mode::Cbr) {
             EXPECT_EQ(sound.bitRate, 128000);
         } else {
-            // The probe's length is the parser's estimate: the average keeps within 5%.
-            EXPECT_NEAR(sound.bitRate, frames.average, 0.05 * frames.average);
+            EXPECT_NEAR(sound.bitRate, frames.average, 0.02 * frames.average);
             // These inputs tell a first frame's or a decoded rate from the average.
             EXPECT_GT(std::abs(frames.first - frames.average), 0.2 * frames.average);
         }
@@ -160,7 +168,8 @@ TEST_F(MediaProbeTest, NonMediaMissingFilesAndFifosFailWithEmptyFacts) {
     TempEnvironment::WriteFile(env_.Path("noise.bin"), bytes);
     // A FIFO would keep the discoverer's open waiting for a writer that never comes.
     ASSERT_EQ(mkfifo(env_.Path("fifo.avi").c_str(), 0600), 0);
-    for (const std::string& path : {env_.Path("noise.bin"), env_.Path("absent.avi"), env_.Path("fifo.avi")}) {
+    for (const std::string& path :
+         {env_.Path("noise.bin"), env_.Path("absent.avi"), env_.Path("fifo.avi")}) {
         facts_.streams.resize(3);
         facts_.duration = 9;
         EXPECT_FALSE(probe_.Probe(path, facts_)) << path;

@@ -13,7 +13,7 @@
 #include "player/options/FileTypeAssociations.h"
 #include "player/options/FileTypeTable.h"
 #include "player/options/MimePackage.h"
-#include "tests/engine/CapturedMessages.h"
+#include "support/MessageRecorder.h"
 #include "tests/support/TempEnvironment.h"
 
 namespace {
@@ -128,7 +128,7 @@ protected:
     XdgMimeApps::Folders folders_;
     std::string apps_;
     std::string program_;
-    CapturedMessages messages_;
+    MessageRecorder messages_;
 };
 
 TEST_F(FileTypeAssociationsTest,

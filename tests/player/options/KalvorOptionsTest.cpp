@@ -17,7 +17,7 @@
 #include "player/options/SkinPackages.h"
 #include "player/skin/SkinResources.h"
 #include "player/skin/SkinUnpacker.h"
-#include "tests/engine/CapturedMessages.h"
+#include "support/MessageRecorder.h"
 #include "tests/support/TempEnvironment.h"
 
 namespace {
@@ -95,7 +95,7 @@ protected:
 
     FakeHost host_;
     FakeModes modes_;
-    CapturedMessages messages_;
+    MessageRecorder messages_;
     std::unique_ptr<CKalvorOptions> dialog_;
 };
 

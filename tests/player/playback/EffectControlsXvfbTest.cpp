@@ -80,12 +80,7 @@ TEST(EffectControlsOnX, TheBrightnessBarBrightensThePlayedFramesAndPropertiesLis
     host.settings.movieRect = WinRect{40, 40, 360, 280};
     AppSinks sinks;
     auto movie = std::make_unique<CKalvorMovie>(host);
-    movie->SetSinkFactory(&sinks);
-    movie->OnInitDialog();
-    movie->InitGraph();
-    movie->CreateGraph();
-    movie->mediaPath = env.Path("clip.avi");
-    ASSERT_EQ(OpenAndWait(*movie), 1);
+    ASSERT_EQ(MakeAndOpen(*movie, sinks, env.Path("clip.avi")), 1);
     ASSERT_TRUE(movie->EffectsSpliced());
     movie->Play();
     const double before = MeanOfNewestFrame(sinks.sink);

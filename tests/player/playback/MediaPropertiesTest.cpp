@@ -24,22 +24,6 @@
 
 namespace {
 
-// The box's view of a file, as the video window fills it from the probe.
-MediaInfoFacts FromProbe(const media::MediaFacts& probed) {
-    MediaInfoFacts facts;
-    facts.duration = probed.duration;
-    for (const media::StreamFacts& s : probed.streams) {
-        if (s.kind == media::StreamKind::Video) {
-            facts.hasVideo = true;
-            facts.width = s.width, facts.height = s.height, facts.frameRate = s.frameRate;
-            facts.fourCC = s.fourCC, facts.bitCount = s.bitDepth;
-        } else if (s.kind == media::StreamKind::Audio) {
-            facts.sampleRate = s.sampleRate, facts.channels = s.channels, facts.bitRate = s.bitRate;
-        }
-    }
-    return facts;
-}
-
 struct Source : IMediaInfoSource {
     MediaInfoFacts facts;
     GstElement* graph = nullptr;
@@ -95,35 +79,17 @@ TEST(MediaInfoTexts, TheBoxCentresOnItsAnchorInsideTheDesktop) {
 
 class MediaPropertiesTest : public TempFolderTest {};
 
-TEST_F(MediaPropertiesTest, AGeneratedMjpegAviAndAWavShowTheirProbedFacts) {
-    const std::string avi = env_.Path("clip.avi"), wav = env_.Path("tone.wav");
-    ASSERT_TRUE(media::MakeAvi(avi, {.seconds = 1.0}));
-    ASSERT_TRUE(media::MakeWav(wav, {.seconds = 1.0, .rate = 44100, .channels = 2}));
-    media::MediaProbe probe;
-    media::MediaFacts probed;
+// The box centres on the video window when there is a picture, else on the main window.
+TEST(MediaInfoBox, CentresOnTheVideoWindowOnlyWhenThereIsAPicture) {
     Source source;
     CMediaProperties box(&source);
-
-    ASSERT_TRUE(probe.Probe(avi, probed)) << probe.LastError();
-    source.facts = FromProbe(probed);
-    box.ShowMediaInfo();
-    EXPECT_EQ(box.ValueText(1187), "320x240");
-    EXPECT_EQ(box.ValueText(1188), "25.000 fps (40 ms)");
-    EXPECT_EQ(box.ValueText(1189), "MJPG (4D4A5047)");
-    EXPECT_EQ(box.ValueText(1186), "25 Frames (00:00:01)");
-    EXPECT_EQ(box.pos(),
-              mediainfo::Place(source.VideoWindowRect(), box.size(), source.DesktopRect()));
-
-    ASSERT_TRUE(probe.Probe(wav, probed)) << probe.LastError();
-    source.facts = FromProbe(probed);
-    box.ShowMediaInfo();
-    for (int id : {1186, 1187, 1188, 1189, 1190})
-        EXPECT_EQ(box.ValueText(id), "Not available") << id;
-    EXPECT_EQ(box.ValueText(1193), "2 (Stereo)");
-    EXPECT_EQ(box.ValueText(1192), "44100 Hz");
-    EXPECT_EQ(box.pos(),
-              mediainfo::Place(source.MainWindowRect(), box.size(), source.DesktopRect()));
-    EXPECT_TRUE(box.isVisible());
+    for (const bool video : {true, false}) {
+        source.facts.hasVideo = video;
+        box.ShowMediaInfo();
+        const QRect anchor = video ? source.VideoWindowRect() : source.MainWindowRect();
+        EXPECT_EQ(box.pos(), mediainfo::Place(anchor, box.size(), source.DesktopRect())) << video;
+        EXPECT_TRUE(box.isVisible());
+    }
 }
 
 // A playbin on the file, playing into fake sinks.
@@ -198,7 +164,8 @@ TEST_F(MediaPropertiesTest, TheListHoldsOneReferenceEachAndNoneOnceReleased) {
         names.insert(box.Filters().Name(i));
         EXPECT_EQ(RefCount(e), baseline.at(e) + 1) << box.Filters().Name(i);
     }
-    EXPECT_EQ(names, (std::set<std::string>{"Video colorspace converter", "Video balance", "Fake Sink"}))
+    EXPECT_EQ(names,
+              (std::set<std::string>{"Video colorspace converter", "Video balance", "Fake Sink"}))
         << "the source has no sink pad";
     box.ReleaseFilters();
     for (const auto& [element, count] : baseline) EXPECT_EQ(RefCount(element), count);

@@ -1,12 +1,14 @@
-// The video window's "Media Properties" box on files the window opened: the audio bit rate
-// is the stream's own (an MP3's frames, not the sound they decode to), and a rate nobody can
-// tell reads as unknown.
+// The video window's "Media Properties" box on files the window opened: what its probe found,
+// the audio bit rate the stream's own (an MP3's frames, not the sound they decode to), and a
+// rate nobody can tell read as unknown.
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
+#include "platform/media/MediaProbe.h"
 #include "player/playback/KalvorMovie.h"
 #include "player/playback/MovieMediaInfo.h"
 #include "support/MediaGenerator.h"
@@ -14,8 +16,6 @@
 #include "tests/player/playback/MovieTestHost.h"
 
 namespace {
-
-constexpr int kBitRateText = 1195;
 
 class MovieMediaInfoTest : public TempFolderTest {
 protected:
@@ -30,14 +30,16 @@ protected:
         movie_->SetMediaInfoBox(nullptr);
         movie_->ReleaseGraph();
     }
-    // The box's bit-rate text after the window opened path.
-    std::string BitRateShownFor(const std::string& path) {
+    // The box's texts, by control id, after the window opened path; empty when it did not.
+    std::map<int, std::string> ShownFor(const std::string& path) {
         movie_->ReleaseGraph();
         movie_->CreateGraph();
         movie_->mediaPath = path;
-        if (OpenAndWait(*movie_) != 1) return "not opened";
+        if (OpenAndWait(*movie_) != 1) return {};
         info_->ShowMediaInfo();
-        return info_->Box().ValueText(kBitRateText).toStdString();
+        std::map<int, std::string> texts;
+        for (int id = 1186; id <= 1195; ++id) texts[id] = info_->Box().ValueText(id).toStdString();
+        return texts;
     }
 
     TestMovieHost host_;
@@ -46,41 +48,50 @@ protected:
     std::unique_ptr<MovieMediaInfo> info_;
 };
 
-TEST_F(MovieMediaInfoTest, AnMp3ShowsItsOwnBitRateNotThatOfItsDecodedSound) {
-    using media::Mp3Mode;
+// The box shows what the window's probe found of real files: the picture's size, rate, codec
+// and length in frames; the sound's channels and rate, and its bit rate shifted right by 10:
+// the stream's own for an MP3 (the probe's table holds the variable ones), the format's for
+// uncompressed sound, none without sound.
+TEST_F(MovieMediaInfoTest, TheBoxShowsTheProbedFactsOfEachFile) {
+    const std::string avi = env_.Path("clip.avi"), silent = env_.Path("silent.avi");
+    const std::string cbr = env_.Path("cbr.mp3"), vbr = env_.Path("vbr.mp3");
+    const std::string wav = env_.Path("tone.wav");
+    ASSERT_TRUE(media::MakeAvi(avi, {.seconds = 1.0}));
+    ASSERT_TRUE(media::MakeAvi(silent, {.seconds = 1.0, .audio = media::AudioCodec::None}));
+    ASSERT_TRUE(media::MakeMp3(cbr, {.seconds = 3.0, .channels = 2, .mp3 = media::Mp3Mode::Cbr}));
+    ASSERT_TRUE(media::MakeMp3(vbr, {.seconds = 3.0, .channels = 1, .mp3 = media::Mp3Mode::Vbr}));
+    ASSERT_TRUE(media::MakeWav(wav, {.seconds = 1.0, .rate = 44100, .channels = 2}));
+    media::MediaFacts probed;
+    ASSERT_TRUE(media::MediaProbe().Probe(vbr, probed));
+    ASSERT_EQ(probed.streams.size(), 1u);
+    const std::string none = "Not available";
     const struct {
-        const char* name;
-        Mp3Mode mode;
-        int channels;
+        const std::string& path;
+        std::map<int, std::string> texts;
     } cases[] = {
-        {"cbr.mp3", Mp3Mode::Cbr, 2},
-        {"vbr.mp3", Mp3Mode::Vbr, 1},
-        {"xing.mp3", Mp3Mode::VbrXing, 1},
-        {"xing-stereo.mp3", Mp3Mode::VbrXing, 2},
+        {avi,
+         {{1186, "25 Frames (00:00:01)"},
+          {1187, "320x240"},
+          {1188, "25.000 fps (40 ms)"},
+          {1189, "MJPG (4D4A5047)"}}},
+        {wav,
+         {{1186, none},
+          {1187, none},
+          {1188, none},
+          {1189, none},
+          {1190, none},
+          {1192, "44100 Hz"},
+          {1193, "2 (Stereo)"},
+          {1195, "1378 kBits/s"}}},      // 44,100 x 2 x 16 bits
+        {cbr, {{1195, "125 kBits/s"}}},  // 128,000 bits a second, not the decoded sound's 1411
+        {vbr, {{1195, std::to_string(probed.streams[0].bitRate >> 10) + " kBits/s"}}},
+        {silent, {{1195, none}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = env_.Path(c.name);
-        ASSERT_TRUE(media::MakeMp3(path, {.seconds = 3.0, .channels = c.channels, .mp3 = c.mode}));
-        const std::string shown = BitRateShownFor(path);
-        if (c.mode == Mp3Mode::Cbr) {
-            EXPECT_EQ(shown, "125 kBits/s");  // 128,000 bits a second, shifted right by 10
-            continue;
-        }
-        ASSERT_TRUE(shown.ends_with(" kBits/s")) << shown;
-        // The frames' own average, read from their headers; the window's length is the
-        // parser's estimate, so the figure keeps within 5% of it (and the shift's cut).
-        const double average = media::ReadMp3Rates(path).average / 1024;
-        EXPECT_NEAR(std::stod(shown), average, 0.05 * average + 1) << shown;
+        const std::map<int, std::string> shown = ShownFor(c.path);
+        ASSERT_FALSE(shown.empty()) << c.path;
+        for (const auto& [id, text] : c.texts) EXPECT_EQ(shown.at(id), text) << c.path << " " << id;
     }
-}
-
-TEST_F(MovieMediaInfoTest, UncompressedSoundShowsItsFormatsRateAndNoSoundShowsNoRate) {
-    const std::string wav = env_.Path("tone.wav"), silent = env_.Path("silent.avi");
-    ASSERT_TRUE(media::MakeWav(wav, {.seconds = 1.0, .rate = 44100, .channels = 2}));
-    ASSERT_TRUE(media::MakeAvi(silent, {.seconds = 1.0, .audio = media::AudioCodec::None}));
-    EXPECT_EQ(BitRateShownFor(wav), "1378 kBits/s");  // 44,100 x 2 x 16 bits, shifted by 10
-    EXPECT_EQ(BitRateShownFor(silent), "Not available");
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 // need a sound card: the sound always goes to a fake sink.
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QThread>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,30 @@ inline int OpenAndWait(CKalvorMovie& movie) {
     movie.OpenMedia([&result](int opened) { result = opened; });
     qttest::WaitUntil([&result] { return result != -1; });
     return result;
+}
+
+// Makes the movie's window and graph as the player does, with these sinks, and opens path: as
+// OpenAndWait answers.
+inline int MakeAndOpen(CKalvorMovie& movie, ISinkFactory& sinks, const std::string& path) {
+    movie.SetSinkFactory(&sinks);
+    movie.OnInitDialog();
+    movie.InitGraph();
+    movie.CreateGraph();
+    movie.mediaPath = path;
+    return OpenAndWait(movie);
+}
+
+// Grabs the window from its screen until a grab passes good, for at most 30 s; the last grab.
+inline QImage GrabUntil(QWidget& window, const std::function<bool(const QImage&)>& good) {
+    QImage shot;
+    QScreen* screen = window.screen();
+    qttest::WaitUntil(
+        [&] {
+            shot = screen ? screen->grabWindow(window.winId()).toImage() : QImage();
+            return good(shot);
+        },
+        30000);
+    return shot;
 }
 
 // Runs the event loop until what was asked of the graph worker has been done and answered.

@@ -1,5 +1,5 @@
-// On a real X server, dragging the video window's border resizes the window to the picture's
-// aspect and the picture fills the new size; a clip whose orientation tag turns it a quarter
+// On a real X server the video window shows the moving video; dragging its border resizes the
+// window to the picture's aspect and the picture fills the new size; a clip whose orientation tag turns it a quarter
 // shows upright, in a window of its turned shape.
 
 #include <gtest/gtest.h>
@@ -113,12 +113,7 @@ TEST(VideoWindowOnX, AQuarterTurnedClipShowsUprightInAWindowOfItsTurnedShape) {
         host.settings.aspectMode = 0;  // the picture's own shape
         SilentWindowSinks sinks;
         auto movie = std::make_unique<CKalvorMovie>(host);
-        movie->SetSinkFactory(&sinks);
-        movie->OnInitDialog();
-        movie->InitGraph();
-        movie->CreateGraph();
-        movie->mediaPath = env.Path(c.name);
-        ASSERT_EQ(OpenAndWait(*movie), 1) << c.name;
+        ASSERT_EQ(MakeAndOpen(*movie, sinks, env.Path(c.name)), 1) << c.name;
         EXPECT_EQ(QSize(movie->videoWidth, movie->videoHeight), c.shown) << c.name;
         // Opened at the picture's shape: the width kept, the height to it by halves.
         EXPECT_EQ(host.settings.movieRect.Width(), 320) << c.name;
@@ -130,16 +125,8 @@ TEST(VideoWindowOnX, AQuarterTurnedClipShowsUprightInAWindowOfItsTurnedShape) {
         movie->OnMenuCommand(videocommands::kSourceSize);
         EXPECT_EQ(QSize(host.settings.movieRect.Width(), host.settings.movieRect.Height()), c.shown)
             << c.name;
-        QScreen* screen = movie->screen();
-        ASSERT_NE(screen, nullptr);
-        QImage shot;
-        EXPECT_TRUE(qttest::WaitUntil(
-            [&] {
-                shot = screen->grabWindow(movie->winId()).toImage();
-                return MeanDifference(shot, upright) < 12.0;
-            },
-            30000))
-            << c.name;
+        const QImage shot = GrabUntil(
+            *movie, [&](const QImage& grab) { return MeanDifference(grab, upright) < 12.0; });
         EXPECT_EQ(shot.size(), c.shown) << c.name;
         EXPECT_LT(MeanDifference(shot, upright), 12.0) << c.name;
 
@@ -152,7 +139,7 @@ TEST(VideoWindowOnX, AQuarterTurnedClipShowsUprightInAWindowOfItsTurnedShape) {
     }
 }
 
-TEST(VideoWindowOnX, DraggingTheBorderResizesThePicture) {
+TEST(VideoWindowOnX, TheVideoPlaysAndDraggingTheBorderResizesThePicture) {
     Xvfb xvfb;
     KALVOR_REQUIRE_XVFB(xvfb);
     TempEnvironment env;
@@ -167,26 +154,17 @@ TEST(VideoWindowOnX, DraggingTheBorderResizesThePicture) {
     host.settings.aspectMode = 2;  // 4:3
     SilentWindowSinks sinks;
     auto movie = std::make_unique<CKalvorMovie>(host);
-    movie->SetSinkFactory(&sinks);
-    movie->OnInitDialog();
-    movie->InitGraph();
-    movie->CreateGraph();
-    movie->mediaPath = env.Path("clip.avi");
-    ASSERT_EQ(OpenAndWait(*movie), 1);
+    ASSERT_EQ(MakeAndOpen(*movie, sinks, env.Path("clip.avi")), 1);
     ASSERT_TRUE(qttest::WaitUntil([&] { return movie->isVisible(); }, 30000));
     movie->Play();
 
-    QScreen* screen = movie->screen();
-    ASSERT_NE(screen, nullptr);
-    QImage before;
-    EXPECT_TRUE(qttest::WaitUntil(
-        [&] {
-            before = screen->grabWindow(movie->winId()).toImage();
-            return LitShare(before) > 0.9;
-        },
-        30000));
+    const QImage before = GrabUntil(*movie, [](const QImage& grab) { return LitShare(grab) > 0.9; });
     EXPECT_EQ(before.size(), QSize(320, 240));
     EXPECT_GT(LitShare(before), 0.9);  // the 160 x 120 source fills the window
+    // The video moves: another picture follows.
+    const QImage next = GrabUntil(
+        *movie, [&](const QImage& grab) { return LitShare(grab) > 0.9 && grab != before; });
+    EXPECT_NE(next, before);
 
     // Hover the right band, press, drag the right edge out to 480 pixels, release.
     SendMouse(movie.get(), QEvent::MouseMove, {310, 120}, Qt::NoButton);
@@ -197,13 +175,9 @@ TEST(VideoWindowOnX, DraggingTheBorderResizesThePicture) {
     ASSERT_TRUE(qttest::WaitUntil([&] { return movie->size() == QSize(480, 360); }, 30000));
     EXPECT_EQ(movie->RenderRectangle(), QRect(0, 0, 480, 360));
 
-    QImage after;
-    EXPECT_TRUE(qttest::WaitUntil(
-        [&] {
-            after = screen->grabWindow(movie->winId()).toImage();
-            return after.size() == QSize(480, 360) && LitShare(after) > 0.9;
-        },
-        30000));
+    const QImage after = GrabUntil(*movie, [](const QImage& grab) {
+        return grab.size() == QSize(480, 360) && LitShare(grab) > 0.9;
+    });
     EXPECT_EQ(after.size(), QSize(480, 360));
     EXPECT_GT(LitShare(after), 0.9);
     // The effects still work on the source's pixels: the scaling comes after them.

@@ -34,10 +34,8 @@ protected:
 TEST_F(DurationProberTest, GeneratedMediaGetTheirLengthsAndWhatIsNoMediaGetsNone) {
     const std::string wav = env_.Path("tone.wav"), avi = env_.Path("clip.avi");
     const std::string noise = env_.Path("noise.avi"), fifo = env_.Path("fifo.avi");
-    const std::string mp3 = env_.Path("quiet-then-loud.mp3");
     ASSERT_TRUE(media::MakeWav(wav, {.seconds = 2.0}));
     ASSERT_TRUE(media::MakeAvi(avi, {.seconds = 3.0, .width = 160, .height = 120}));
-    ASSERT_TRUE(media::MakeQuietThenLoudMp3(mp3, 60.0));
     std::string bytes(20000, '\0');
     std::mt19937 random(5);
     for (char& c : bytes) c = char(random());
@@ -46,7 +44,6 @@ TEST_F(DurationProberTest, GeneratedMediaGetTheirLengthsAndWhatIsNoMediaGetsNone
 
     for (const std::string& path : {wav, avi, noise, fifo, env_.Path("absent.avi"), wav}) Add(path);
     Add(avi, 7.0);  // already known: never probed again
-    Add(mp3);       // its length is what its frames add up to, not an estimate from its start
     DurationProber prober(entries_, 5000);
     prober.ProbeRows(1, 4);   // the rows in view
     prober.ProbeDuration(0);  // the row about to play
@@ -63,9 +60,6 @@ TEST_F(DurationProberTest, GeneratedMediaGetTheirLengthsAndWhatIsNoMediaGetsNone
     EXPECT_EQ(End(5), -1.0);  // out of view
     EXPECT_FALSE(entries_.Pending(5));
     EXPECT_EQ(End(6), 7.0);
-    prober.ProbeDuration(7);
-    ASSERT_TRUE(qttest::WaitUntil([&] { return prober.Pending() == 0; }, 30000));
-    EXPECT_NEAR(End(7), 60.0, 0.1);
 }
 
 // Under a tight address-space limit the system may refuse a thread: the questions then get

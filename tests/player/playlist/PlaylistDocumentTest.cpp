@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "platform/system/FixedText.h"
-#include "platform/ui/MessageSink.h"
 #include "player/playlist/DurationProber.h"
 #include "player/playlist/MediaEntryLists.h"
 #include "player/playlist/PlaylistDocument.h"
@@ -26,17 +25,16 @@
 #include "player/playlist/XCListCtrl.h"
 #include "player/settings/PlayerSettings.h"
 #include "support/MediaGenerator.h"
+#include "support/MessageRecorder.h"
 #include "support/QtApp.h"
 #include "support/TempEnvironment.h"
 
 namespace {
 
-class FakeOwner : public IPlaylistFilesOwner, public IMessageSink {
+class FakeOwner : public IPlaylistFilesOwner {
 public:
     std::optional<std::string> openAnswer;
     std::optional<SaveChoice> saveAnswer;
-    MessageAnswer boxAnswer = MessageAnswer::Yes;
-    std::vector<std::string> boxes;
     int recentChanges = 0;
     int probes = 0;
     std::string note;
@@ -49,11 +47,6 @@ public:
     QWidget* DialogOwner() override { return nullptr; }
     void ShowBusyStatus(const std::string&) override {}
     void ShowStatusNote(const std::string& text) override { note = text; }
-    MessageAnswer Show(QWidget*, const std::string&, const std::string& text, MessageIcon,
-                       MessageButtons) override {
-        boxes.push_back(text);
-        return boxAnswer;
-    }
 };
 
 // Whether an opening step loaded its file; a small file answers before the step returns.
@@ -67,7 +60,6 @@ bool Loaded(const std::function<void(PlaylistDocument::Done)>& step) {
 class PlaylistDocumentTest : public TempFolderTest {
 protected:
     PlaylistDocumentTest() : document_(entries_, settings_, owner_, env_.ConfigHome()) {
-        SetMessageSink(&owner_);
         entries_.BindCurrentIndex(&settings_.currentIndex);
         media_ = env_.Path("media/");
         for (const char* name : {"a b.avi", "sub/ü.mp3", "c.ogg"}) {
@@ -75,7 +67,6 @@ protected:
             TempEnvironment::WriteFile(media_ + name, "x");
         }
     }
-    ~PlaylistDocumentTest() override { SetMessageSink(nullptr); }
 
     std::vector<std::string> Paths() const {
         std::vector<std::string> paths;
@@ -94,6 +85,7 @@ protected:
 
     PlayerSettings settings_ = InstalledSettings();
     MediaEntryLists entries_;
+    MessageRecorder boxes_;
     FakeOwner owner_;
     PlaylistDocument document_;
     std::string media_;
@@ -140,7 +132,7 @@ TEST_F(PlaylistDocumentTest, AFileThatIsNoPlaylistLeavesListPathAndRecentSlotsAl
         EXPECT_EQ(document_.CurrentPlaylistPath(), good) << bad;
         EXPECT_EQ(Recent(), recent) << bad;
     }
-    EXPECT_TRUE(owner_.boxes.empty());
+    EXPECT_EQ(boxes_.Count(), 0u);
 }
 
 // A playlist saved by the player on Windows: CR LF lines, "\" between folders, paths relative
@@ -293,12 +285,12 @@ TEST_F(PlaylistDocumentTest, SaveAsKeepsATypedPlaylistExtensionAndAsksBeforeRepl
     for (const auto& c : cases) {
         const std::string written = media_ + c.written;
         if (c.exists) TempEnvironment::WriteFile(written, "keep");
-        owner_.boxes.clear();
-        owner_.boxAnswer = c.answer;
+        boxes_.shown.clear();
+        boxes_.questionAnswer = c.answer;
         owner_.saveAnswer = IPlaylistFilesOwner::SaveChoice{media_ + c.chosen, c.filter};
         const std::string before = document_.CurrentPlaylistPath();
         EXPECT_EQ(document_.SavePlaylistAs(), c.saved) << c.chosen;
-        EXPECT_EQ(owner_.boxes.size(), c.exists ? 1u : 0u) << c.chosen;
+        EXPECT_EQ(boxes_.Count(), c.exists ? 1u : 0u) << c.chosen;
         EXPECT_EQ(document_.CurrentPlaylistPath(), c.saved ? written : before) << c.chosen;
         const std::string text = TempEnvironment::ReadFile(written);
         EXPECT_EQ(text.starts_with(c.kind == K::Pls ? "[playlist]\r\n" : "#EXTM3U\r\n"), c.saved)
@@ -317,8 +309,8 @@ TEST_F(PlaylistDocumentTest, AFailedSaveIsShownExceptAtExitAndInternalPlsComesBa
     owner_.saveAnswer =
         IPlaylistFilesOwner::SaveChoice{media_ + "missing/l.pls", playlistformat::Kind::Pls};
     EXPECT_FALSE(document_.SavePlaylistAs());
-    ASSERT_EQ(owner_.boxes.size(), 1u);
-    EXPECT_NE(owner_.boxes[0].find("could not be saved as " + media_ + "missing/l.pls"),
+    ASSERT_EQ(boxes_.Count(), 1u);
+    EXPECT_NE(boxes_.Texts()[0].find("could not be saved as " + media_ + "missing/l.pls"),
               std::string::npos);
     EXPECT_EQ(document_.CurrentPlaylistPath(), "");
     EXPECT_EQ(Recent(), std::vector<std::string>(4));
@@ -336,7 +328,7 @@ TEST_F(PlaylistDocumentTest, AFailedSaveIsShownExceptAtExitAndInternalPlsComesBa
     EXPECT_EQ(next.CurrentPlaylistPath(), "");
     PlaylistDocument blocked(entries_, settings_, owner_, media_ + "c.ogg");  // not a folder
     EXPECT_FALSE(blocked.SaveInternalPlaylist());
-    EXPECT_EQ(owner_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.Count(), 1u);
     settings_.autoLoadLastPlaylist = 0;
     EXPECT_FALSE(Loaded([&](auto done) {
         next.LoadInternalPlaylist(-1, [done](bool loaded, int32_t) { done(loaded); });
@@ -424,9 +416,9 @@ TEST_F(PlaylistDocumentTest, AMillionEntryPlaylistLoadsWhileTheWindowAnswersPing
     EXPECT_EQ(rows.Entry(kEntries - 1).path, "/m/999999.avi");
     EXPECT_EQ(document.CurrentPlaylistPath(), path);
     EXPECT_EQ(Recent()[0], path);
-    EXPECT_EQ(owner_.boxes, (std::vector<std::string>{"The playlist " + path +
-                                                      " holds more than 1000000 entries; only "
-                                                      "its first 1000000 were loaded."}));
+    EXPECT_EQ(boxes_.Texts(), (std::vector<std::string>{"The playlist " + path +
+                                                        " holds more than 1000000 entries; only "
+                                                        "its first 1000000 were loaded."}));
 
     loaded.reset();
     document.LoadPlaylist(path, [&](bool answer) { loaded = answer; });
@@ -530,7 +522,7 @@ TEST_F(PlaylistDocumentTest, TheExitNeverSavesAnInternalPlaylistStillBeingReadOv
             EXPECT_EQ(savedPaths(), wholeAndAdded);
         }
     }
-    EXPECT_TRUE(owner_.boxes.empty());
+    EXPECT_EQ(boxes_.Count(), 0u);
 }
 
 TEST_F(PlaylistDocumentTest, RecentSlotsMoveTheOpenedPlaylistToTheFrontOnce) {

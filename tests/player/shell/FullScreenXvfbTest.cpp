@@ -32,36 +32,6 @@ constexpr media::AudioCodec kNoSound = media::AudioCodec::None;
 
 namespace {
 
-// Xvfb has the one mode of its screen; an 800x600 mode at 60 Hz is given to its output as a
-// user's xrandr --newmode/--addmode would. False when the server refuses.
-bool AddSecondMode() {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return false;
-    bool added = false;
-    XRRScreenResources* res = XRRGetScreenResourcesCurrent(d, DefaultRootWindow(d));
-    if (res && res->noutput > 0) {
-        XRRModeInfo info;
-        std::memset(&info, 0, sizeof info);
-        info.width = 800;
-        info.height = 600;
-        info.dotClock = 40000000;
-        info.hTotal = 1056;
-        info.vTotal = 628;
-        char name[] = "800x600";
-        info.name = name;
-        info.nameLength = sizeof name - 1;
-        const RRMode id = XRRCreateMode(d, DefaultRootWindow(d), &info);
-        if (id != 0) {
-            XRRAddOutputMode(d, res->outputs[0], id);
-            XSync(d, False);
-            added = true;
-        }
-    }
-    if (res) XRRFreeScreenResources(res);
-    XCloseDisplay(d);
-    return added;
-}
-
 // The root window's size as a new client sees it.
 QSize ServerScreen() {
     Display* d = XOpenDisplay(nullptr);
@@ -74,7 +44,7 @@ QSize ServerScreen() {
 TEST(FullScreenOnX, TheVideoCoversTheScreenInItsOwnWindowAndEverythingComesBack) {
     Xvfb xvfb;
     KALVOR_REQUIRE_XVFB(xvfb);
-    const bool secondMode = AddSecondMode();
+    const bool secondMode = xvfb.AddMode(800, 600, 40000000, 1056, 628);  // 60 Hz
     const QSize desktop(1280, 1024);
     const QSize full = secondMode ? QSize(800, 600) : desktop;
     if (!secondMode) std::fprintf(stderr, "Xvfb offers no second mode: the mode stays\n");

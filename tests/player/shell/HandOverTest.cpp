@@ -176,29 +176,26 @@ protected:
     QProcessEnvironment environment_;
 };
 
-TEST_F(HandOverTest, WithoutAnyOptionsFileTheProgramSaysSoAndExitsOne) {
-    // A program folder of its own, without the installed options.cfg.
-    const std::string folder = env_.Path("bare");
+// Without a readable options.cfg the program says so and exits with 1. Start-up reads it
+// while holding the instance lock: a FIFO in the user's place counts as unreadable and must
+// keep neither this start nor the next one, handing over to it, waiting for ever.
+TEST_F(HandOverTest, WithoutAReadableOptionsFileTheProgramSaysSoAndExitsOne) {
+    const std::string folder = env_.Path("bare");  // without the installed options.cfg
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(kProgram, folder + "/Kalvor");
-    QByteArray errors;
-    EXPECT_EQ(Run(folder + "/Kalvor", {}, env_.Root(), &errors), 1);
-    EXPECT_TRUE(errors.contains("Kalvor: File options.cfg is absent. Please, re-install Kalvor."))
-        << errors.toStdString();
-}
-
-// Start-up reads options.cfg while holding the instance lock: a FIFO there must not keep
-// this start, and every later one handing over to it, waiting for ever.
-TEST_F(HandOverTest, AFifoAsTheUsersOptionsFileCountsAsUnreadable) {
-    const std::string folder = env_.Path("bare");
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(kProgram, folder + "/Kalvor");
-    std::filesystem::create_directories(env_.ConfigHome() + "/Kalvor");
-    ASSERT_EQ(mkfifo((env_.ConfigHome() + "/Kalvor/options.cfg").c_str(), 0600), 0);
-    for (int start = 0; start < 2; ++start) {
-        QByteArray errors;
-        EXPECT_EQ(Run(folder + "/Kalvor", {}, env_.Root(), &errors, 20000), 1);
-        EXPECT_TRUE(errors.contains("Kalvor: File options.cfg is absent.")) << errors.toStdString();
+    for (const bool fifo : {false, true}) {
+        if (fifo) {
+            std::filesystem::create_directories(env_.ConfigHome() + "/Kalvor");
+            ASSERT_EQ(mkfifo((env_.ConfigHome() + "/Kalvor/options.cfg").c_str(), 0600), 0);
+        }
+        for (int start = 0; start < (fifo ? 2 : 1); ++start) {
+            QByteArray errors;
+            EXPECT_EQ(Run(folder + "/Kalvor", {}, env_.Root(), &errors, fifo ? 20000 : 60000), 1)
+                << fifo;
+            EXPECT_TRUE(
+                errors.contains("Kalvor: File options.cfg is absent. Please, re-install Kalvor."))
+                << errors.toStdString();
+        }
     }
 }
 

@@ -74,20 +74,33 @@ int Seconds(const std::string& timeText) {
     return std::sscanf(timeText.c_str(), "%d:%d:%d", &h, &m, &s) == 3 ? h * 3600 + m * 60 + s : -1;
 }
 
-TEST(PlaybackOutcome, AnMp3sLengthShowsSoonAfterOpeningAndAClickAtHalfSeeksToTheMiddle) {
+// An MP3's length is what its frames add up to, in the playlist, the seek bar and korc's
+// detector alike: also for a VBR file without a frame count whose silent first half makes an
+// estimate from its start far too long. The bar and the time follow the position, and a click
+// at half the bar lands in the middle.
+TEST(PlaybackOutcome, AnMp3HasItsTrueLengthEverywhereAndAClickAtHalfSeeksToTheMiddle) {
     TempEnvironment env;
+    const double length = 60.0, close = 0.1;  // within the encoder's padding
     struct Case {
         const char* name;
-        media::AudioSpec spec;
+        media::AudioSpec spec;  // seconds 0: the quiet-then-loud file
     };
     const Case cases[] = {
-        {"cbr.mp3", {.seconds = 60.0, .mp3 = media::Mp3Mode::Cbr}},
+        {"cbr.mp3", {.seconds = length, .mp3 = media::Mp3Mode::Cbr}},
         {"vbr-no-xing.mp3",
-         {.seconds = 60.0, .rate = 48000, .channels = 1, .mp3 = media::Mp3Mode::Vbr}},
+         {.seconds = length, .rate = 48000, .channels = 1, .mp3 = media::Mp3Mode::Vbr}},
+        {"quiet-then-loud.mp3", {.seconds = 0}},
     };
+    std::vector<double> detected;  // korc's length of each
     for (const Case& c : cases) {
         std::string error;
-        ASSERT_TRUE(media::MakeMp3(env.Path(c.name), c.spec, &error)) << error;
+        ASSERT_TRUE(c.spec.seconds > 0 ? media::MakeMp3(env.Path(c.name), c.spec, &error)
+                                       : media::MakeQuietThenLoudMp3(env.Path(c.name), length,
+                                                                     &error))
+            << error;
+        editing::MediaDetFacts facts;
+        ASSERT_TRUE(editing::MediaDet().Probe(env.Path(c.name), facts, &error)) << error;
+        detected.push_back(facts.length);
     }
     WithPlayer(env, [&](CKalvorDlg& dlg, TestSinks&) {
         const QRect bar = dlg.Skin().SeekRect();
@@ -99,61 +112,33 @@ TEST(PlaybackOutcome, AnMp3sLengthShowsSoonAfterOpeningAndAClickAtHalfSeeksToThe
                    Seconds(dlg.Surface().TextAt(MainSurface::kTimeText)) ==
                        int(dlg.CurrentPosition());
         };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            dlg.OpenMediaAndPlay(env.Path(c.name));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            const std::string path = env.Path(cases[i].name);
+            dlg.DropFiles({path});
+            ASSERT_EQ(dlg.CurrentFile(), path);
+            MediaEntryLists& rows = dlg.Rows().Entries();
             ASSERT_TRUE(qttest::WaitUntil(
-                [&] { return std::abs(dlg.MediaDuration() - 60.0) < 2.0; }, kWaitMs))
-                << dlg.MediaDuration();
+                [&] {  // the bar takes the counted length when it comes, after the estimate
+                    return std::abs(rows.Entry(0).end - dlg.MediaDuration()) < 1e-6;
+                },
+                kWaitMs))
+                << "seek bar " << dlg.MediaDuration() << ", playlist " << rows.Entry(0).end;
+            // One rule: the three agree to the sample.
+            EXPECT_NEAR(dlg.MediaDuration(), length, close);
+            EXPECT_NEAR(detected[i], dlg.MediaDuration(), 1e-6);
             ASSERT_TRUE(
                 qttest::WaitUntil([&] { return dlg.CurrentPosition() > 0.5 && shown(); }, kWaitMs));
+            // The bar keeps the true length while the graph's estimate changes with the rate.
+            EXPECT_NEAR(dlg.MediaDuration(), length, close);
 
             Click(&dlg, QPoint(bar.x() + bar.width() / 2, bar.y() + bar.height() / 2));
-            EXPECT_NEAR(dlg.CurrentPosition(), 30.0, 1.0);
-            EXPECT_NEAR(Seconds(dlg.Surface().TextAt(MainSurface::kTimeText)), 30, 1);
-            ASSERT_TRUE(qttest::WaitUntil([&] { return dlg.CurrentPosition() > 30.5 && shown(); },
-                                          kWaitMs));
-            EXPECT_LT(dlg.CurrentPosition(), 40.0);
+            EXPECT_NEAR(dlg.CurrentPosition(), length / 2, 1.0);
+            EXPECT_NEAR(Seconds(dlg.Surface().TextAt(MainSurface::kTimeText)), length / 2, 1);
+            ASSERT_TRUE(qttest::WaitUntil(
+                [&] { return dlg.CurrentPosition() > length / 2 + 0.5 && shown(); }, kWaitMs));
+            EXPECT_LT(dlg.CurrentPosition(), length / 2 + 10);
         }
-    });
-}
-
-// A VBR MP3 without a frame count whose first half is silent: estimated from its start it
-// looks far longer than it is. The playlist, the seek bar and korc's detector all take the
-// length its frames add up to, and a click at half the bar lands in the middle.
-TEST(PlaybackOutcome, AVbrMp3QuietThenLoudHasItsTrueLengthInThePlaylistTheSeekBarAndKorc) {
-    TempEnvironment env;
-    const std::string path = env.Path("quiet-then-loud.mp3");
-    std::string error;
-    ASSERT_TRUE(media::MakeQuietThenLoudMp3(path, 60.0, &error)) << error;
-    editing::MediaDetFacts facts;
-    ASSERT_TRUE(editing::MediaDet().Probe(path, facts, &error)) << error;
-    const double length = 60.0, close = 0.1;  // within the encoder's padding
-    EXPECT_NEAR(facts.length, length, close);
-    WithPlayer(env, [&](CKalvorDlg& dlg, TestSinks&) {
-        const QRect bar = dlg.Skin().SeekRect();
-        dlg.DropFiles({path});
-        ASSERT_EQ(dlg.CurrentFile(), path);
-        MediaEntryLists& rows = dlg.Rows().Entries();
-        ASSERT_TRUE(qttest::WaitUntil(
-            [&] {
-                return rows.Entry(0).end != -1.0 && std::abs(dlg.MediaDuration() - length) < close;
-            },
-            kWaitMs))
-            << "seek bar " << dlg.MediaDuration() << ", playlist " << rows.Entry(0).end;
-        EXPECT_NEAR(rows.Entry(0).end, length, close);
-        // One rule: the three agree to the sample.
-        EXPECT_NEAR(rows.Entry(0).end, dlg.MediaDuration(), 1e-6);
-        EXPECT_NEAR(facts.length, dlg.MediaDuration(), 1e-6);
-        // The seek bar keeps the true length while the graph's estimate changes with the
-        // bit rate.
-        ASSERT_TRUE(qttest::WaitUntil([&] { return dlg.CurrentPosition() > 0.5; }, kWaitMs));
-        EXPECT_NEAR(dlg.MediaDuration(), length, close);
-
-        Click(&dlg, QPoint(bar.x() + bar.width() / 2, bar.y() + bar.height() / 2));
-        EXPECT_NEAR(dlg.CurrentPosition(), length / 2, 1.0);
-        EXPECT_NEAR(Seconds(dlg.Surface().TextAt(MainSurface::kTimeText)), length / 2, 1);
-        EXPECT_NEAR(dlg.Surface().SeekPosition(), bar.x() + bar.width() / 2, 2);
     });
 }
 

@@ -9,36 +9,22 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTimer>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "platform/system/FixedText.h"
-#include "platform/ui/MessageSink.h"
 #include "player/settings/SettingsFile.h"
 #include "player/shell/KalvorParent.h"
 #include "player/skin/SkinResources.h"
 #include "player/skin/SkinUnpacker.h"
+#include "support/MessageRecorder.h"
 #include "support/PlayerInstall.h"
 #include "support/QtApp.h"
 #include "support/TempEnvironment.h"
 #include "support/ZipArchive.h"
 
 namespace {
-
-struct RecordingSink : IMessageSink {
-    struct Shown {
-        std::string text;
-        MessageIcon icon;
-    };
-    std::vector<Shown> shown;
-    MessageAnswer Show(QWidget*, const std::string&, const std::string& text, MessageIcon icon,
-                       MessageButtons) override {
-        shown.push_back({text, icon});
-        return MessageAnswer::Ok;
-    }
-};
 
 const std::string kDefaultPackage = std::string(KALVOR_PROGRAM_DIR) + "/skins/Default.krs";
 
@@ -81,9 +67,6 @@ void WriteNoise(const std::string& path) {
 
 class StartSkinTest : public TempFolderTest {
 protected:
-    void SetUp() override { SetMessageSink(&sink_); }
-    void TearDown() override { SetMessageSink(nullptr); }
-
     PlayerFolders Folders() const { return InstalledFolders(env_); }
     std::string UsersPackage(const std::string& name) const {
         return Folders().appData + "/skins/" + name + ".krs";
@@ -117,7 +100,7 @@ protected:
         return fixedtext::Read(saved.skinName);
     }
 
-    RecordingSink sink_;
+    MessageRecorder sink_;
     std::function<void()> spoil_;  // run after each installation
 };
 

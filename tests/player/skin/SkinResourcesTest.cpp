@@ -2,9 +2,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/ui/MessageSink.h"
 #include "player/skin/SkinResources.h"
 #include "player/skin/SkinUnpacker.h"
+#include "support/MessageRecorder.h"
 #include "support/TempEnvironment.h"
 
 namespace {
@@ -27,15 +27,8 @@ struct RecordingToolTip : ISkinToolTip {
     void Activate(bool a) override { active = a; }
 };
 
-class SkinResourcesTest : public TempFolderTest, public IMessageSink {
+class SkinResourcesTest : public TempFolderTest {
 protected:
-    SkinResourcesTest() { SetMessageSink(this); }
-    ~SkinResourcesTest() override { SetMessageSink(nullptr); }
-    MessageAnswer Show(QWidget*, const std::string&, const std::string& text, MessageIcon,
-                       MessageButtons) override {
-        texts_.push_back(text);
-        return MessageAnswer::Ok;
-    }
     std::string Folder(const std::string& name = "skin") { return env_.Path(name); }
     void Write(const std::string& file, const std::string& bytes, const std::string& dir = "skin") {
         TempEnvironment::WriteFile(Folder(dir) + "/" + file, bytes);
@@ -52,29 +45,29 @@ protected:
             Write(std::string("b") + word + "n.bmp", Filled(10, 10, Qt::white), dir);
     }
 
-    Texts texts_;
+    MessageRecorder messages_;
     SkinResources skin_;
 };
 
 TEST_F(SkinResourcesTest, ReportsAMissingDescriptionOrSurfaceOnce) {
     std::filesystem::create_directories(Folder());
     EXPECT_FALSE(skin_.LoadSkin(Folder(), nullptr));
-    EXPECT_EQ(texts_, Texts{kSkinIniMissingText});
+    EXPECT_EQ(messages_.Texts(), Texts{kSkinIniMissingText});
     // No main.bmp, one that is not a bitmap, and one narrower than ten pixels once its
     // width is rounded down to a multiple of four.
     Write("skin.ini", "BtnPlay = 1, 1;");
     for (int surface = 0; surface < 3; ++surface) {
-        texts_.clear();
+        messages_.shown.clear();
         if (surface == 1) Write("main.bmp", "not a bitmap");
         if (surface == 2) Write("main.bmp", Filled(11, 20, Qt::red));
         EXPECT_FALSE(skin_.LoadSkin(Folder(), nullptr));
-        EXPECT_EQ(texts_, Texts{kSkinBmpErrorText});
+        EXPECT_EQ(messages_.Texts(), Texts{kSkinBmpErrorText});
         EXPECT_FALSE(skin_.Loaded());
     }
-    texts_.clear();
+    messages_.shown.clear();
     Write("main.bmp", Filled(275, 20, Qt::red));
     EXPECT_TRUE(skin_.LoadSkin(Folder(), nullptr));
-    EXPECT_TRUE(texts_.empty());
+    EXPECT_EQ(messages_.Count(), 0u);
     EXPECT_EQ(QSize(skin_.Width(), skin_.Height()), QSize(272, 20));
 }
 
@@ -216,7 +209,7 @@ TEST_F(SkinResourcesTest, DefaultSkinLoadsCompleteAndAsDrawn) {
     std::ostringstream out;
     ASSERT_TRUE(SkinUnpacker(out).UnpackSkin(KALVOR_PROGRAM_DIR "/skins/Default.krs")) << out.str();
     ASSERT_TRUE(skin_.LoadSkin(SkinUnpacker::SkinFolder(), nullptr));
-    EXPECT_TRUE(texts_.empty());
+    EXPECT_EQ(messages_.Count(), 0u);
     // Shaped with transparent corners and an opaque body.
     ASSERT_TRUE(skin_.IsShaped());
     const int w = skin_.Width(), h = skin_.Height();

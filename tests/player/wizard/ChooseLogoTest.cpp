@@ -25,15 +25,12 @@ const std::string kHead = "Position of image in a video fragment - Drag and Drop
 class ChooseLogoTest : public TempFolderTest {
 protected:
     void SetUp() override {
-        SetMessageSink(&sink_);
+        sink_.questionAnswer = MessageAnswer::No;
         picture_ = env_.Path("logo.png");
         ASSERT_TRUE(media::MakePicture(picture_, 320, 240, media::PictureFormat::Png));
         wizard_ = std::make_unique<CKalvorWizard>(host_, launcher_, nullptr, nullptr, &dialog_);
     }
-    void TearDown() override {
-        wizard_.reset();
-        SetMessageSink(nullptr);
-    }
+    void TearDown() override { wizard_.reset(); }
 
     void Choose(const std::string& path) {
         dialog_.answers.push_back(path);
@@ -58,7 +55,7 @@ protected:
     QPoint LogoOffset() { return Logo().pos() - wizard_->LogoFrame()->AreaOrigin(); }
 
     WizardTestHost host_;
-    WizardTestSink sink_;
+    MessageRecorder sink_;
     WizardTestLauncher launcher_;
     WizardTestFileDialog dialog_;
     std::string picture_;

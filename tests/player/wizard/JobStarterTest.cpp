@@ -10,8 +10,8 @@
 #include <mutex>
 
 #include "platform/system/ProcessLauncher.h"
-#include "platform/ui/MessageSink.h"
 #include "player/wizard/JobStarter.h"
+#include "support/MessageRecorder.h"
 #include "support/QtApp.h"
 #include "support/TempEnvironment.h"
 
@@ -49,23 +49,8 @@ struct Owner : IJobOwner {
     QWidget* Window() override { return &window; }
 };
 
-struct Sink : IMessageSink {
-    std::vector<std::string> texts;
-    std::vector<QWidget*> owners;
-    MessageAnswer Show(QWidget* owner, const std::string& caption, const std::string& text, MessageIcon,
-                       MessageButtons) override {
-        EXPECT_EQ(caption, "Kalvor");
-        texts.push_back(text);
-        owners.push_back(owner);
-        return MessageAnswer::Ok;
-    }
-};
-
 class JobStarterTest : public TempFolderTest {
 protected:
-    void SetUp() override { SetMessageSink(&sink_); }
-    void TearDown() override { SetMessageSink(nullptr); }
-
     JobSnapshot Snapshot(JobKind kind) const {
         JobSnapshot s;
         s.kind = kind;
@@ -96,7 +81,7 @@ protected:
         return job;
     }
 
-    Sink sink_;
+    MessageRecorder sink_;
     FakeLauncher launcher_;
     Owner owner_;
 };
@@ -110,7 +95,7 @@ TEST_F(JobStarterTest, WritesTheJobFileAndStartsKorcWithItsPathAsOneArgument) {
     EXPECT_EQ(launches[0].program, env_.Path("program folder") + "/korc");
     EXPECT_EQ(launches[0].args, std::vector<std::string>{jobPath});
     EXPECT_EQ(owner_.flags, (std::vector<int>{0, 1}));
-    EXPECT_TRUE(sink_.texts.empty());
+    EXPECT_TRUE(sink_.Count() == 0);
     EXPECT_EQ(starter.HelpContext(), 13);
 
     const JobFile job = ReadBack(jobPath);
@@ -150,29 +135,31 @@ TEST_F(JobStarterTest, AFailedWriteOrAnOverlongPathStartsNothingAndSaysWhy) {
     JobSnapshot unwritable = Snapshot(JobKind::MergeAudio);
     unwritable.appDataFolder = env_.Path("plain-file/Kalvor");
     ASSERT_TRUE(RunToEnd(starter, unwritable));
-    ASSERT_EQ(sink_.texts.size(), 1u);
-    EXPECT_EQ(sink_.texts[0], "Can't write the job file " + env_.Path("plain-file/Kalvor/KORCP.SPF") + ".");
+    ASSERT_EQ(sink_.Count(), 1u);
+    EXPECT_EQ(sink_.Texts()[0],
+              "Can't write the job file " + env_.Path("plain-file/Kalvor/KORCP.SPF") + ".");
 
     JobSnapshot overlong = Snapshot(JobKind::MergeAudio);
     overlong.entries[1].path = "/" + std::string(3000, 'x');
     ASSERT_TRUE(RunToEnd(starter, overlong));
-    ASSERT_EQ(sink_.texts.size(), 2u);
-    EXPECT_EQ(sink_.texts[1].rfind("The path is too long for a job:", 0), 0u);
+    ASSERT_EQ(sink_.Count(), 2u);
+    EXPECT_EQ(sink_.Texts()[1].rfind("The path is too long for a job:", 0), 0u);
     EXPECT_FALSE(TempEnvironment::Exists(overlong.appDataFolder + "/KORCP.SPF"));
 
     launcher_.result_ = false;
     ASSERT_TRUE(RunToEnd(starter, Snapshot(JobKind::MergeAudio)));
-    ASSERT_EQ(sink_.texts.size(), 3u);
-    EXPECT_EQ(sink_.texts[2], "Can't start " + env_.Path("program folder") + "/korc.");
+    ASSERT_EQ(sink_.Count(), 3u);
+    EXPECT_EQ(sink_.Texts()[2], "Can't start " + env_.Path("program folder") + "/korc.");
 
     JobSnapshot tooMany = Snapshot(JobKind::MergeVideo);
     tooMany.entries.assign(static_cast<size_t>(kMaxJobFragments) + 1, tooMany.entries[0]);
     ASSERT_TRUE(RunToEnd(starter, tooMany));
-    ASSERT_EQ(sink_.texts.size(), 4u);
-    EXPECT_EQ(sink_.texts[3], "A job can take at most 5000 fragments; this one has 5001.");
+    ASSERT_EQ(sink_.Count(), 4u);
+    EXPECT_EQ(sink_.Texts()[3], "A job can take at most 5000 fragments; this one has 5001.");
 
     EXPECT_EQ(launcher_.Launches().size(), 1u);  // only the third one got as far as a start
-    EXPECT_EQ(sink_.owners, std::vector<QWidget*>(4, &owner_.window));  // the wizard window's boxes
+    for (const MessageRecorder::Message& box : sink_.shown)  // the wizard window's boxes
+        EXPECT_EQ(std::tuple(box.owner, box.caption), std::tuple(&owner_.window, "Kalvor"));
     EXPECT_FALSE(starter.IsBusy());
     EXPECT_EQ(owner_.flags.back(), 1);
 }

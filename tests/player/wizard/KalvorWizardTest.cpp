@@ -51,14 +51,11 @@ struct CountedLength : IMediaLength {
 class KalvorWizardTest : public TempFolderTest {
 protected:
     void SetUp() override {
-        SetMessageSink(&sink_);
+        sink_.questionAnswer = MessageAnswer::No;
         host_.appData = env_.DataHome() + "/Kalvor";
         wizard_ = std::make_unique<CKalvorWizard>(host_, launcher_, nullptr, &lengths_, &dialog_);
     }
-    void TearDown() override {
-        wizard_.reset();
-        SetMessageSink(nullptr);
-    }
+    void TearDown() override { wizard_.reset(); }
 
     std::vector<std::string> Fields() {
         std::vector<std::string> texts;
@@ -91,7 +88,7 @@ protected:
     }
 
     WizardTestHost host_;
-    WizardTestSink sink_;
+    MessageRecorder sink_;
     WizardTestLauncher launcher_;
     WizardTestFileDialog dialog_;
     CountedLength lengths_;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/system/ProcessLauncher.h"
-#include "platform/ui/MessageSink.h"
 #include "player/settings/PlayerSettings.h"
 #include "player/wizard/LogoFileDialog.h"
 #include "player/wizard/WizardHost.h"
+#include "support/MessageRecorder.h"
 
 struct WizardTestHost : IWizardHost {
     PlayerSettings settings{};
@@ -31,24 +31,6 @@ struct WizardTestHost : IWizardHost {
     EffectParams Effects() override { return DefaultEffectParams(); }
     std::string AppDataFolder() override { return appData; }
     std::string ProgramFolder() override { return program; }
-};
-
-struct WizardTestSink : IMessageSink {
-    struct Shown {
-        std::string caption, text;
-        MessageButtons buttons;
-    };
-    std::vector<Shown> shown;
-    std::deque<MessageAnswer> answers;
-    MessageAnswer Show(QWidget*, const std::string& caption, const std::string& text, MessageIcon,
-                       MessageButtons buttons) override {
-        shown.push_back({caption, text, buttons});
-        if (answers.empty())
-            return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
-        const MessageAnswer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
 };
 
 struct WizardTestLauncher : IProcessLauncher {
