@@ -111,9 +111,7 @@ std::string Shown(const ProgramRun& run) {
 
 }  // namespace
 
-RunTimes TimeRun(const ProgramRun& run, const std::string& errors) {
-    RunTimes times;
-    if (!run.output.empty()) std::remove(run.output.c_str());
+std::vector<std::string> RunEnvironment(const ProgramRun& run) {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) environment.emplace_back(*e);
     for (const std::string& added : run.environment) {
@@ -121,6 +119,13 @@ RunTimes TimeRun(const ProgramRun& run, const std::string& errors) {
         std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name); });
         environment.push_back(added);
     }
+    return environment;
+}
+
+RunTimes TimeRun(const ProgramRun& run, const std::string& errors) {
+    RunTimes times;
+    if (!run.output.empty()) std::remove(run.output.c_str());
+    const std::vector<std::string> environment = RunEnvironment(run);
     std::vector<char*> args, env;
     for (const std::string& a : run.argv) args.push_back(const_cast<char*>(a.c_str()));
     for (const std::string& e : environment) env.push_back(const_cast<char*>(e.c_str()));

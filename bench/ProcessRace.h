@@ -23,6 +23,9 @@ struct RunTimes {
     double cpu = 0.0;
 };
 
+// This process's environment with what the run adds in place of what it had under those names.
+std::vector<std::string> RunEnvironment(const ProgramRun& run);
+
 // Runs the program to its end, its output streams into the file errors (when not empty).
 RunTimes TimeRun(const ProgramRun& run, const std::string& errors = {});
 
