@@ -21,6 +21,11 @@ bool HasXVideo() {
 
 }  // namespace
 
+void CSystemSinks::Prepare() {
+    HasXVideo();
+    media::AudioOutputs::ChooseDefault();
+}
+
 GstElement* CSystemSinks::CreateVideoRenderer() {
     return gst_element_factory_make(HasXVideo() ? "xvimagesink" : "ximagesink", nullptr);
 }
@@ -28,3 +33,5 @@ GstElement* CSystemSinks::CreateVideoRenderer() {
 GstElement* CSystemSinks::CreateAudioSink(const std::string& device) {
     return media::AudioOutputs::CreateSink(device);
 }
+
+GstElement* CSystemSinks::CreateDefaultAudioSink() { return media::AudioOutputs::CreateDefaultSink(); }

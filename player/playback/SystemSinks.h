@@ -1,12 +1,18 @@
 #pragma once
 
 // The real renderers: xvimagesink where the X server offers XVideo, else ximagesink; the
-// audio device of the settings from the output catalogue.
+// audio device of the settings from the output catalogue, else the default output chosen
+// once for the run.
 
 #include "player/playback/SinkFactory.h"
 
 class CSystemSinks : public ISinkFactory {
 public:
+    // Asks the X server and the sound libraries now, once a run, what the renderers will
+    // need: the answers wait on them, so this runs away from the user-interface thread.
+    static void Prepare();
+
     GstElement* CreateVideoRenderer() override;
     GstElement* CreateAudioSink(const std::string& device) override;
+    GstElement* CreateDefaultAudioSink() override;
 };
