@@ -8,9 +8,7 @@
 //
 //   build/bench/first_frame_bench [rounds]
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,24 +114,10 @@ double TimeToPicture(const ProgramRun& run, const std::string& errors) {
     if (!display) return -1;
     ProgramRun onScreen = run;
     onScreen.environment.push_back("DISPLAY=" + server.Display());
-    std::vector<std::string> environment = RunEnvironment(onScreen);
-    std::vector<char*> args, env;
-    for (const std::string& a : onScreen.argv) args.push_back(const_cast<char*>(a.c_str()));
-    for (const std::string& e : environment) env.push_back(const_cast<char*>(e.c_str()));
-    args.push_back(nullptr);
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
     const auto start = Clock::now();
-    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
+    pid_t pid = StartRun(onScreen, errors);
     double seconds = -1;
-    while (spawned == 0 && Clock::now() - start < kFrameWait) {
+    while (pid > 0 && Clock::now() - start < kFrameWait) {
         if (ColouredSamples(display) >= kShownSamples) {
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
             break;
@@ -145,7 +129,7 @@ double TimeToPicture(const ProgramRun& run, const std::string& errors) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (spawned == 0 && pid > 0) {
+    if (pid > 0) {
         kill(pid, SIGTERM);
         int status = 0;
         for (int i = 0; i < 250 && waitpid(pid, &status, WNOHANG) == 0; ++i)

@@ -3,6 +3,8 @@
 // outputs checked alike with ffprobe, so that a ratio is one of the same work.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +25,10 @@ struct RunTimes {
     double cpu = 0.0;
 };
 
-// This process's environment with what the run adds in place of what it had under those names.
-std::vector<std::string> RunEnvironment(const ProgramRun& run);
+// Starts the program with this process's environment plus what the run adds (in place of
+// what it had under those names), reading nothing, its standard error into the file errors
+// (when not empty); its process id, or -1 when it could not start.
+pid_t StartRun(const ProgramRun& run, const std::string& errors);
 
 // Runs the program to its end, its output streams into the file errors (when not empty).
 RunTimes TimeRun(const ProgramRun& run, const std::string& errors = {});
