@@ -124,6 +124,7 @@ double TimeToPicture(const ProgramRun& run, const std::string& errors) {
         }
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
+            std::fprintf(stderr, "the program ended before its picture showed (status %d)\n", status);
             pid = 0;
             break;
         }
@@ -203,9 +204,14 @@ void TimeOne(Row& row, bool player, const std::string& playerPath, const std::st
     const RunFolders folders(folder, settings, row.cold);
     const ProgramRun run = player ? PlayerRun(playerPath, row.clip, folders)
                                   : MpvRun(mpvPath, row.clip, folders);
-    const double seconds = TimeToPicture(run, folder + "/errors.txt");
+    const std::string errors = folder + "/errors.txt";
+    const double seconds = TimeToPicture(run, errors);
     if (seconds < 0) {
-        std::fprintf(stderr, "no picture: %s (%s)\n", run.argv[0].c_str(), row.name.c_str());
+        // What it said is kept for the failed run alone.
+        const std::string kept = folder + "/failed-" + std::to_string(row.player.size()) + ".txt";
+        std::rename(errors.c_str(), kept.c_str());
+        std::fprintf(stderr, "no picture: %s (%s); what it said is in %s\n", run.argv[0].c_str(),
+                     row.name.c_str(), kept.c_str());
         row.failed = true;
         return;
     }
@@ -264,7 +270,7 @@ int main(int argc, char** argv) {
     bool met = true;
     for (const Row& row : rows) {
         if (row.failed) {
-            std::printf("%-38s  a run showed no picture (see %s/errors.txt)\n", row.name.c_str(),
+            std::printf("%-38s  a run showed no picture (see %s)\n", row.name.c_str(),
                         folder.c_str());
             met = false;
             continue;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +30,17 @@ std::vector<std::tuple<media::StreamKind, int32_t, int32_t, int32_t>> Summary(co
     std::vector<std::tuple<media::StreamKind, int32_t, int32_t, int32_t>> streams;
     for (const auto& s : facts.streams) streams.emplace_back(s.kind, s.width, s.height, s.sampleRate);
     return streams;
+}
+
+// Waits until this process holds the file open: the probe ahead has taken it.
+bool HeldOpen(const std::string& path) {
+    return qttest::WaitUntil([&] {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(entry.path(), error) == path) return true;
+        }
+        return false;
+    });
 }
 
 class OpenAheadTest : public TempFolderTest {
@@ -63,6 +75,7 @@ TEST_F(OpenAheadTest, OnlyTheFirstOpenOfTheSameUnchangedFileTakesTheProbesFacts)
         {"another file renamed over the name",
          env_.Path("swap.avi"),
          [&] {
+             ASSERT_TRUE(HeldOpen(env_.Path("swap.avi")));
              ASSERT_EQ(std::rename(env_.Path("swap.avi").c_str(), env_.Path("gone.avi").c_str()), 0);
              ASSERT_TRUE(media::MakeAvi(env_.Path("swap.avi"), {.seconds = 1.0, .width = 96, .height = 64}));
          },
