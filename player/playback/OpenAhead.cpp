@@ -25,7 +25,8 @@ bool SameFile(const RegularFile& a, const RegularFile& b) {
 // graph is built.
 void LoadGraphElements() {
     RegisterKalvorVTStatic();
-    for (const char* name : {"playbin", "videoconvert", "videoscale", "videoflip", "capsfilter"})
+    for (const char* name : {"playbin", "videoconvert", "videoscale", "videoflip", "capsfilter",
+                             "audioconvert", "audioresample", "volume"})
         media::ElementRef(gst_element_factory_make(name, nullptr));
 }
 
@@ -39,11 +40,7 @@ OpenAhead::OpenAhead(std::string path) : path_(std::move(path)) {
         done_ = true;  // nothing was probed: the open probes itself
     }
     try {
-        prepare_ = std::thread([] {
-            media::InitGStreamer();
-            CSystemSinks::Prepare();
-            LoadGraphElements();
-        });
+        prepare_ = std::thread([this] { Prepare(); });
     } catch (const std::system_error&) {
         // The first graph loads and asks what it needs itself.
     }
@@ -52,6 +49,16 @@ OpenAhead::OpenAhead(std::string path) : path_(std::move(path)) {
 OpenAhead::~OpenAhead() {
     if (probe_.joinable()) probe_.join();
     if (prepare_.joinable()) prepare_.join();
+}
+
+// In the order the first graph needs them: its renderer, its elements, its sound. The sound
+// comes last: finding that there is no sound device loads every sound library's plugin, and
+// GStreamer loads one plugin at a time.
+void OpenAhead::Prepare() {
+    media::InitGStreamer();
+    CSystemSinks::PrepareVideo();
+    LoadGraphElements();
+    CSystemSinks::PrepareSound();
 }
 
 void OpenAhead::Probe() {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The start's media work, done on threads of its own while the windows are built: GStreamer's
-// start and its registry, what the renderers will need (CSystemSinks::Prepare) and the probe
+// start and its registry, what the renderers will need (CSystemSinks) and the probe
 // of the file the command line names. The first open of that very file takes the probe's
 // facts instead of probing again, so its picture does not wait for the windows and the
 // probe one after the other.
@@ -32,6 +32,7 @@ public:
 
 private:
     void Probe();
+    void Prepare();
 
     const std::string path_;
     std::mutex mutex_;

@@ -21,10 +21,11 @@ bool HasXVideo() {
 
 }  // namespace
 
-void CSystemSinks::Prepare() {
-    HasXVideo();
-    media::AudioOutputs::ChooseDefault();
-}
+// The renderer's plugin is loaded here too: the first graph would otherwise wait for it
+// behind whatever other plugin is being loaded.
+void CSystemSinks::PrepareVideo() { media::ElementRef renderer(CSystemSinks().CreateVideoRenderer()); }
+
+void CSystemSinks::PrepareSound() { media::AudioOutputs::ChooseDefault(); }
 
 GstElement* CSystemSinks::CreateVideoRenderer() {
     return gst_element_factory_make(HasXVideo() ? "xvimagesink" : "ximagesink", nullptr);

@@ -8,9 +8,10 @@
 
 class CSystemSinks : public ISinkFactory {
 public:
-    // Asks the X server and the sound libraries now, once a run, what the renderers will
-    // need: the answers wait on them, so this runs away from the user-interface thread.
-    static void Prepare();
+    // Ask the X server, and the sound libraries, now, once a run, what the renderers will
+    // need: the answers wait on them, so these run away from the user-interface thread.
+    static void PrepareVideo();
+    static void PrepareSound();
 
     GstElement* CreateVideoRenderer() override;
     GstElement* CreateAudioSink(const std::string& device) override;

@@ -140,7 +140,7 @@ TEST(MovieLeakOnX, WithTheSoundOutputChosenAheadNoFileSearchesAndSilenceIsSaidOn
     TempEnvironment env;
     ASSERT_TRUE(media::MakeMp3(env.Path("tune.mp3"), media::AudioSpec{}));
     XcbApplication application("kplayback_leak_tests");
-    CSystemSinks::Prepare();
+    CSystemSinks::PrepareSound();
     if (media::AudioOutputs::DefaultFactory() != "fakesink")
         GTEST_SKIP() << "this machine has a sound device";
     TestMovieHost host;
