@@ -21,9 +21,13 @@ bool HasXVideo() {
 
 }  // namespace
 
-// The renderer's plugin is loaded here too: the first graph would otherwise wait for it
-// behind whatever other plugin is being loaded.
-void CSystemSinks::PrepareVideo() { media::ElementRef renderer(CSystemSinks().CreateVideoRenderer()); }
+// Only the renderers' plugins are loaded here, so the first graph does not wait for them
+// behind whatever other plugin is being loaded. The question to the X server stays on the
+// window's thread: asked here, beside the windows' own X connection, it corrupted the heap.
+void CSystemSinks::PrepareVideo() {
+    for (const char* name : {"xvimagesink", "ximagesink"})
+        media::ElementRef(gst_element_factory_make(name, nullptr));
+}
 
 void CSystemSinks::PrepareSound() { media::AudioOutputs::ChooseDefault(); }
 

@@ -8,8 +8,8 @@
 
 class CSystemSinks : public ISinkFactory {
 public:
-    // Ask the X server, and the sound libraries, now, once a run, what the renderers will
-    // need: the answers wait on them, so these run away from the user-interface thread.
+    // Load the renderers' plugins, and ask the sound libraries, now, once a run: both wait
+    // (on the plugins, on the sound libraries), so they run away from the window's thread.
     static void PrepareVideo();
     static void PrepareSound();
 
