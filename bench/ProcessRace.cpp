@@ -111,9 +111,7 @@ std::string Shown(const ProgramRun& run) {
 
 }  // namespace
 
-RunTimes TimeRun(const ProgramRun& run, const std::string& errors) {
-    RunTimes times;
-    if (!run.output.empty()) std::remove(run.output.c_str());
+pid_t StartRun(const ProgramRun& run, const std::string& errors) {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) environment.emplace_back(*e);
     for (const std::string& added : run.environment) {
@@ -134,11 +132,18 @@ RunTimes TimeRun(const ProgramRun& run, const std::string& errors) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
                                      errors.empty() ? "/dev/null" : errors.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return times;
+    return spawned == 0 ? pid : -1;
+}
+
+RunTimes TimeRun(const ProgramRun& run, const std::string& errors) {
+    RunTimes times;
+    if (!run.output.empty()) std::remove(run.output.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = StartRun(run, errors);
+    if (pid < 0) return times;
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return times;

@@ -3,6 +3,8 @@
 // outputs checked alike with ffprobe, so that a ratio is one of the same work.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,11 @@ struct RunTimes {
     double wall = -1.0;
     double cpu = 0.0;
 };
+
+// Starts the program with this process's environment plus what the run adds (in place of
+// what it had under those names), reading nothing, its standard error into the file errors
+// (when not empty); its process id, or -1 when it could not start.
+pid_t StartRun(const ProgramRun& run, const std::string& errors);
 
 // Runs the program to its end, its output streams into the file errors (when not empty).
 RunTimes TimeRun(const ProgramRun& run, const std::string& errors = {});

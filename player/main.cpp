@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/GstInit.h"
 #include "platform/system/ResourceLimits.h"
 #include "platform/ui/FileDialogColumns.h"
 #include "platform/ui/ProgramIcons.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Kalvor: %s\n", refusal->c_str());
         return 1;
     }
+    // GStreamer starts on a thread of its own while the windows are built.
+    media::ConfigureHeap();
     session::PreferX11();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Kalvor");

@@ -20,6 +20,16 @@ public:
     // A new sink for the device with exactly this display name; nullptr for "AUTODETECT"
     // and for names no device carries (the caller then takes the default sink).
     static GstElement* CreateSink(const std::string& name);
+
+    // Finds, once a run, the output the graph's automatic choice would take, trying every
+    // sound library in turn; what it found stays for the run. Waits on the sound libraries:
+    // never on the user-interface thread.
+    static void ChooseDefault();
+    // A new sink of the default output, once chosen: a sink that drops the sound in time
+    // when no output works. nullptr before the choice (the caller takes the automatic one).
+    static GstElement* CreateDefaultSink();
+    // The element factory the choice found; empty before it.
+    static std::string DefaultFactory();
 };
 
 }  // namespace media

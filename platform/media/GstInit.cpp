@@ -22,11 +22,18 @@ constexpr int kHeaps = 4;
 
 }  // namespace
 
-void InitGStreamer() {
+void ConfigureHeap() {
     static std::once_flag once;
     std::call_once(once, [] {
         mallopt(M_MMAP_THRESHOLD, kFrameMappingBytes);
         mallopt(M_ARENA_MAX, kHeaps);
+    });
+}
+
+void InitGStreamer() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ConfigureHeap();
         gst_init(nullptr, nullptr);
     });
 }

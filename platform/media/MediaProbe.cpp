@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/media/DecoderThreads.h"
 #include "platform/media/ErrorText.h"
 #include "platform/media/GstInit.h"
 #include "platform/media/LengthRule.h"
@@ -154,6 +155,7 @@ MediaProbe::MediaProbe(int timeoutMs) : timeoutMs_(timeoutMs) {
     InitGStreamer();
     GError* error = nullptr;
     discoverer_ = gst_discoverer_new(GstClockTime(timeoutMs) * GST_MSECOND, &error);
+    if (discoverer_) ProbeOnOneThread(discoverer_);
     if (error) {
         lastError_ = ErrorText(error);
         g_error_free(error);

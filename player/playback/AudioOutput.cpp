@@ -30,6 +30,10 @@ double AudioOutput::VolumeGain(int32_t hundredths) {
 
 void AudioOutput::Attach(GstElement* graph, ISinkFactory& sinks, const std::string& device) {
     sink_ = media::ElementRef(sinks.CreateAudioSink(device));
+    const bool named = sink_ && device != media::kAutodetectDevice && !device.empty();
+    // The default output chosen once for the run: searching the sound libraries again for
+    // every file would hold up its first picture.
+    if (!sink_) sink_ = media::ElementRef(sinks.CreateDefaultAudioSink());
     // The default output found no device once: asking it again would only have every sound
     // library complain on standard error once more, for each file.
     if (!sink_ && noDevice_) {
@@ -37,8 +41,7 @@ void AudioOutput::Attach(GstElement* graph, ISinkFactory& sinks, const std::stri
         if (sink_) g_object_set(sink_.get(), "sync", TRUE, nullptr);
     }
     if (!sink_) return;  // the graph's default output
-    if (device != media::kAutodetectDevice && !device.empty())
-        gst_object_set_name(GST_OBJECT(sink_.get()), device.c_str());
+    if (named) gst_object_set_name(GST_OBJECT(sink_.get()), device.c_str());
     g_object_set(graph, "audio-sink", sink_.get(), nullptr);
 }
 

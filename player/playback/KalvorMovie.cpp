@@ -18,12 +18,14 @@
 #include "kalvorvt/EffectPush.h"
 #include "kalvorvt/GstKalvorVT.h"
 #include "platform/media/BusEvent.h"
+#include "platform/media/DecoderThreads.h"
 #include "platform/media/ErrorText.h"
 #include "platform/media/GstInit.h"
 #include "platform/media/StateWait.h"
 #include "platform/ui/NativeWindow.h"
 #include "player/playback/EffectApply.h"
 #include "player/playback/MovieMediaInfo.h"
+#include "player/playback/OpenAhead.h"
 #include "player/playback/SubtitleFiles.h"
 #include "player/playback/SystemSinks.h"
 #include "player/playback/VideoCommands.h"
@@ -37,6 +39,7 @@ namespace {
 constexpr guint kPlayFlagVideo = 1u << 0;
 constexpr guint kPlayFlagText = 1u << 2;
 constexpr guint kPlayFlagNativeVideo = 1u << 6;
+constexpr guint kPlayFlagSoftColourBalance = 1u << 10;
 
 // Whether a sink, or a sink inside a sink bin, holds something since the last flush.
 bool HoldsData(GstElement* element) {
@@ -59,6 +62,12 @@ bool HoldsData(GstElement* element) {
     return sample != nullptr;
 }
 
+// playbin's "element-setup", for every element it adds, also those deep inside its decoding
+// bins. It holds nothing, so it goes with the graph.
+void SetUpElement(GstElement*, GstElement* element, gpointer) {
+    media::LimitDecoderThreads(element, media::MachineDecoderThreads());
+}
+
 // The name a user knows the file by.
 std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
@@ -70,7 +79,6 @@ CKalvorMovie::CKalvorMovie(IMovieHost& host, QWidget* parent)
       systemSinks_(std::make_unique<CSystemSinks>()),
       sinks_(systemSinks_.get()),
       mouse_(host.Settings(), *this) {
-    media::InitGStreamer();
     setAttribute(Qt::WA_NativeWindow);
     // Qt's own painting would cover the renderer's picture with an empty backing store.
     setAttribute(Qt::WA_PaintOnScreen);
@@ -101,6 +109,9 @@ bool CKalvorMovie::RewindsOnPlay(double duration, double position) {
 // ---- graph --------------------------------------------------------------------------
 
 int CKalvorMovie::InitGraph() {
+    // GStreamer starts with the first graph, not with the window: a start that reads its
+    // registry meanwhile on another thread keeps building windows.
+    media::InitGStreamer();
     RegisterKalvorVTStatic();
     CreateGraph();
     mediaProbe_ = std::make_shared<media::MediaProbe>();
@@ -108,6 +119,7 @@ int CKalvorMovie::InitGraph() {
 }
 
 int CKalvorMovie::CreateGraph() {
+    media::InitGStreamer();
     RegisterKalvorVTStatic();
     // A graph still standing is let go first, so that nothing leaks across opens.
     if (graph_) DropGraph();
@@ -115,6 +127,7 @@ int CKalvorMovie::CreateGraph() {
     graph_ = media::ElementRef(gst_element_factory_make("playbin", "graph"));
     lastResult = static_cast<bool>(graph_);
     if (!graph_) return 1;
+    g_signal_connect(graph_.get(), "element-setup", G_CALLBACK(SetUpElement), nullptr);
     generation_ = media::BusBridge::NextGeneration();
     failure_.clear();
     streamFailed_ = false;
@@ -210,9 +223,13 @@ void CKalvorMovie::ProbeMedia(uint64_t ticket) {
     audioSampleRate = 0;
     audioChannels = 0;
     audioBitRate = 0;
-    worker_.Run([this, ticket, probe = mediaProbe_, file = mediaFile_]() -> GraphWorker::Answer {
+    worker_.Run([this, ticket, probe = mediaProbe_, file = mediaFile_, path = mediaPath,
+                 ahead = std::exchange(ahead_, nullptr)]() -> GraphWorker::Answer {
         auto facts = std::make_shared<media::MediaFacts>();
-        if (!probe->Probe(*file, *facts)) *facts = media::MediaFacts{};
+        if (auto early = ahead ? ahead->Take(path, *file) : std::nullopt)
+            *facts = std::move(*early);
+        else if (!probe->Probe(*file, *facts))
+            *facts = media::MediaFacts{};
         return [this, ticket, facts] {
             if (ticket == openTicket_) AfterProbe(ticket, *facts);
         };
@@ -318,6 +335,9 @@ void CKalvorMovie::RenderFile(uint64_t ticket) {
     // playbin's own scaler would hand the effects frames of the window's size; the effects
     // work on the source's pixels and the picture is scaled after them.
     flags |= kPlayFlagNativeVideo;
+    // The effects element does the picture's colours; playbin's own balance would only add
+    // a converter and a balance element in front of the sink bin.
+    flags &= ~kPlayFlagSoftColourBalance;
     g_object_set(graph_.get(), "flags", flags, "video-sink", video ? sinkBin_.Bin() : nullptr,
                  nullptr);
 

@@ -36,6 +36,7 @@
 
 class CVideoContextMenu;
 class MovieMediaInfo;
+class OpenAhead;
 class QMimeData;
 
 // The media information box of the "Properties" entry.
@@ -68,6 +69,8 @@ public:
     void SetOwner(IVideoWindowOwner* owner);
     void SetPlaylist(IVideoPlaylist* playlist) { playlist_ = playlist; }
     void SetMediaInfoBox(IMediaInfoBox* box) { mediaInfo_ = box; }
+    // What the start probed ahead; the first open of its file takes it.
+    void SetOpenAhead(std::shared_ptr<OpenAhead> ahead) { ahead_ = std::move(ahead); }
 
     // Once, after construction: the menus, the place of the window and the effect block.
     void OnInitDialog();
@@ -283,6 +286,7 @@ private:
     AudioOutput audio_;
     // Shared with the worker's steps: a probe or a graph going down keeps what it reads.
     std::shared_ptr<media::MediaProbe> mediaProbe_;
+    std::shared_ptr<OpenAhead> ahead_;  // until the first open asks it
     std::shared_ptr<RegularFile> mediaFile_;  // the open medium, from OpenMedia until the graph goes
     std::unique_ptr<media::BusBridge> bus_;  // the graph's event notification
     uint64_t generation_ = 0;

@@ -14,4 +14,7 @@ public:
     virtual GstElement* CreateVideoRenderer() = 0;
     // A new audio sink for the settings' device name; nullptr leaves the graph's default.
     virtual GstElement* CreateAudioSink(const std::string& device) = 0;
+    // A new sink of the system's default output, when it is known without waiting; nullptr
+    // leaves the graph's automatic output to find one.
+    virtual GstElement* CreateDefaultAudioSink() { return nullptr; }
 };

@@ -21,6 +21,16 @@ bool HasXVideo() {
 
 }  // namespace
 
+// Only the renderers' plugins are loaded here, so the first graph does not wait for them
+// behind whatever other plugin is being loaded. The question to the X server stays on the
+// window's thread: asked here, beside the windows' own X connection, it corrupted the heap.
+void CSystemSinks::PrepareVideo() {
+    for (const char* name : {"xvimagesink", "ximagesink"})
+        media::ElementRef(gst_element_factory_make(name, nullptr));
+}
+
+void CSystemSinks::PrepareSound() { media::AudioOutputs::ChooseDefault(); }
+
 GstElement* CSystemSinks::CreateVideoRenderer() {
     return gst_element_factory_make(HasXVideo() ? "xvimagesink" : "ximagesink", nullptr);
 }
@@ -28,3 +38,5 @@ GstElement* CSystemSinks::CreateVideoRenderer() {
 GstElement* CSystemSinks::CreateAudioSink(const std::string& device) {
     return media::AudioOutputs::CreateSink(device);
 }
+
+GstElement* CSystemSinks::CreateDefaultAudioSink() { return media::AudioOutputs::CreateDefaultSink(); }

@@ -12,6 +12,7 @@
 #include "platform/system/Paths.h"
 #include "platform/system/SignalWatch.h"
 #include "platform/system/SingleInstance.h"
+#include "player/playback/OpenAhead.h"
 #include "player/playback/SubtitleFiles.h"
 #include "player/playlist/PlaylistDocument.h"
 #include "player/settings/SettingsFile.h"
@@ -19,6 +20,7 @@
 #include "player/shell/KalvorParent.h"
 #include "player/shell/KrKeysHook.h"
 #include "player/shell/LaunchRequest.h"
+#include "player/shell/MainPlayback.h"
 
 namespace {
 
@@ -60,6 +62,9 @@ int CKalvorApp::InitInstance(const std::vector<std::string>& args) {
         case SingleInstance::Start::First: break;  // the running one ended meanwhile
         }
     }
+    // GStreamer's start and the probe of the file to open go on while the windows are built.
+    const bool opens = (line.flags & kLaunchPath) && !(line.flags & kLaunchWizard);
+    m_ahead = std::make_shared<OpenAhead>(opens && !IsPlaylistPath(line.path) ? line.path : std::string());
     // Only the instance holding the lock writes these files, so what a killed write left
     // can go now.
     if (m_instance) RemoveLeftovers(m_folders);
@@ -115,6 +120,7 @@ int CKalvorApp::RunOwnerWindow(const CommandLine& line) {
     CKalvorDlg& dlg = m_parent->MainDialog();
     m_hotKeys = std::make_unique<KrKeysHook>();
     dlg.SetHotKeyHook(m_hotKeys.get());
+    dlg.SetOpenAhead(m_ahead);
     dlg.SetBusy(true);
     ListenForLaunchRequests();
     dlg.SetCurrentFile(line.path);

@@ -12,6 +12,7 @@
 
 class CKalvorParent;
 class KrKeysHook;
+class OpenAhead;
 struct CommandLine;
 
 class CKalvorApp {
@@ -32,6 +33,8 @@ private:
 
     PlayerFolders m_folders;
     std::unique_ptr<SingleInstance> m_instance;
+    // Before the windows, so the start's media work outlives the video window using it.
+    std::shared_ptr<OpenAhead> m_ahead;
     // Declared last, so the windows go before the socket that feeds them.
     std::unique_ptr<CKalvorParent> m_parent;
     // After the windows in the list, so its watch ends before the window it posts to goes.

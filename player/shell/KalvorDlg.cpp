@@ -239,6 +239,7 @@ void CKalvorDlg::ConnectVideoWindow() {
     if (!m_video) return;
     m_video->SetOwner(this);
     m_video->SetPlaylist(&m_videoPlaylist);
+    m_video->SetOpenAhead(std::move(m_ahead));
     m_video->OnInitDialog();
     // The player's own full screen, unless one was given; it also puts the display mode back.
     if (m_fullScreen) return;

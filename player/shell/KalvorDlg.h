@@ -44,6 +44,7 @@
 #include "player/wizard/WizardHost.h"
 
 class CKalvorMovie;
+class OpenAhead;
 
 inline constexpr char kNoSkinsText[] = "Can't find skins. Please, re-install Kalvor or download skins.";
 // The refused package's message, then that the installed default skin took its place for
@@ -85,6 +86,8 @@ public:
     // Parts built apart from the main window; set before start-up. Not owned.
     void SetWindowFactory(PlayerWindowFactory* factory) { m_factory = factory; }
     void SetHotKeyHook(IHotKeyHook* hook) { m_hook = hook; }
+    // The start's media work under way; handed to the video window when it is made.
+    void SetOpenAhead(std::shared_ptr<OpenAhead> ahead) { m_ahead = std::move(ahead); }
     // Where help pages open; nullptr returns to the desktop's browser.
     void SetUrlOpener(IUrlOpener* opener) { m_help = HelpOpener(m_folders.program, opener); }
     // The display mode that full screen may have switched; the exit puts it back.
@@ -394,6 +397,7 @@ private:
     // so that none outlives the window it belongs to.
     std::unique_ptr<IPlaybackWindow> m_movie;
     CKalvorMovie* m_video = nullptr;  // m_movie's window when it is the player's own
+    std::shared_ptr<OpenAhead> m_ahead;  // until the video window takes it
     std::unique_ptr<CEffectControls> m_effects;
     std::unique_ptr<CKalvorOptions> m_options;
     std::unique_ptr<CKalvorWizard> m_wizard;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/AudioOutputs.h"
 #include "player/playback/KalvorMovie.h"
 #include "support/MediaGenerator.h"
 #include "support/QtApp.h"
@@ -128,6 +129,35 @@ TEST(MovieLeakOnX, WithoutASoundDeviceOnlyTheFirstFileSearchesForOne) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "open " << i + 2;
     }
     EXPECT_EQ(host.problems.size(), 1u);  // said once
+}
+
+// The start chooses the sound output ahead, on a thread of its own, as the automatic output
+// would: from then on no file, not even the first, asks the sound libraries again, and the
+// silence is still said once.
+TEST(MovieLeakOnX, WithTheSoundOutputChosenAheadNoFileSearchesAndSilenceIsSaidOnce) {
+    Xvfb xvfb;
+    KALVOR_REQUIRE_XVFB(xvfb);
+    TempEnvironment env;
+    ASSERT_TRUE(media::MakeMp3(env.Path("tune.mp3"), media::AudioSpec{}));
+    XcbApplication application("kplayback_leak_tests");
+    CSystemSinks::PrepareSound();
+    if (media::AudioOutputs::DefaultFactory() != "fakesink")
+        GTEST_SKIP() << "this machine has a sound device";
+    TestMovieHost host;
+    auto movie = std::make_unique<CKalvorMovie>(host);
+    movie->InitGraph();
+    for (int i = 0; i < 3; ++i) {
+        testing::internal::CaptureStderr();
+        movie->ReleaseGraph();
+        movie->CreateGraph();
+        movie->mediaPath = env.Path("tune.mp3");
+        ASSERT_EQ(OpenAndWait(*movie), 1);
+        movie->Play();
+        // The sink that drops the sound keeps its time.
+        ASSERT_TRUE(qttest::WaitUntil([&] { return movie->GetPosition() > 0.1; }));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "open " << i + 1;
+    }
+    EXPECT_EQ(host.problems, std::vector<std::string>{"No sound device: playback is silent"});
 }
 
 }  // namespace
