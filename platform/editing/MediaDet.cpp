@@ -145,7 +145,8 @@ bool IsMp3(const media::StreamFacts& stream) {
 // decoding anything: the containers and parsers say what the probe needs, the length as they
 // estimate it. False when they do not say it all (the caller then asks the discoverer) or the
 // file cannot be read.
-bool ProbeParsed(const std::string& path, int timeoutMs, media::MediaFacts& found) {
+bool ProbeParsed(const std::string& path, int timeoutMs, const media::WarmDecoders& warm,
+                 media::MediaFacts& found) {
     media::ElementRef graph(gst_pipeline_new(nullptr));
     media::ElementRef source(gst_element_factory_make("filesrc", nullptr));
     media::ElementRef reader(gst_element_factory_make("decodebin", nullptr));
@@ -155,7 +156,7 @@ bool ProbeParsed(const std::string& path, int timeoutMs, media::MediaFacts& foun
     if (!gst_element_link(source.get(), reader.get())) return false;
     Collected collected;
     g_signal_connect(reader.get(), "autoplug-select", G_CALLBACK(media::StopBeforeDecoders),
-                     nullptr);
+                     const_cast<media::WarmDecoders*>(&warm));
     g_signal_connect(reader.get(), "pad-added", G_CALLBACK(AddStreamEnd), &collected);
 
     bool prerolled = false;
@@ -220,7 +221,7 @@ bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetF
     const media::LengthRule lengthRule(timeoutMs_);
     double length = 0.0;
     bool counted = false;  // the rule read the frames already: no second count
-    if (ProbeParsed(file.Location(), timeoutMs_, found)) {
+    if (ProbeParsed(file.Location(), timeoutMs_, warm_, found)) {
         length = lengthRule.Length(file, found);
         counted = media::LengthRule::CountsFrames(found);
     }
