@@ -27,7 +27,8 @@ FileProbe DetectorProbe(media::WarmDecoders warm) {
     return [warm](const std::string& path, RegularFile& file, editing::MediaDetFacts& facts,
                   std::string* error) {
         file = RegularFile(path);
-        return editing::MediaDet(editing::MediaDet::kTimeoutMs, warm).Probe(file, path, facts, error);
+        return editing::MediaDet(editing::MediaDet::kTimeoutMs, warm)
+            .Probe(file, path, facts, error);
     };
 }
 

@@ -31,10 +31,11 @@ struct MediaDetFacts {
 
 class MediaDet {
 public:
-    // warm: the streams the caller decodes next, whose decoders load while it goes on.
     static constexpr int kTimeoutMs = 5000;
 
-    explicit MediaDet(int timeoutMs = kTimeoutMs, media::WarmDecoders warm = media::WarmDecoders::None)
+    // warm: the streams the caller decodes next, whose decoders load while it goes on.
+    explicit MediaDet(int timeoutMs = kTimeoutMs,
+                      media::WarmDecoders warm = media::WarmDecoders::None)
         : timeoutMs_(timeoutMs), warm_(warm) {}
 
     // False (facts empty, error set) when the file is not a regular file or not media.

@@ -51,8 +51,8 @@ void OnDemuxedPad(GstElement* demuxer, GstPad* pad, gpointer data) {
 
 // Seeks the file's demuxer exactly to seconds in a graph watched for reads; the time of the
 // first picture it then hands on, in seconds (-1 when none came).
-double FirstPictureAfterSeek(const std::string& path, const char* demuxer,
-                             ExactSeeks::Reads reads, double seconds) {
+double FirstPictureAfterSeek(const std::string& path, const char* demuxer, ExactSeeks::Reads reads,
+                             double seconds) {
     media::ElementRef graph(gst_pipeline_new(nullptr));
     ExactSeeks::Watch(GST_BIN(graph.get()), reads);
     GstElement* source = gst_element_factory_make("filesrc", nullptr);

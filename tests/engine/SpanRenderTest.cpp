@@ -251,10 +251,11 @@ TEST_F(SpanRenderTest, FloatSoundReachesTheGroupRoundedWithoutNoise) {
     } cases[] = {{"below half a step", 0.4 / 32768, 0}, {"a few steps", 3.2 / 32768, 3}};
     for (const auto& c : cases) {
         const std::string wav = env_.Path(std::string(c.name) + ".wav");
-        ASSERT_TRUE(media::RunPipeline("audiotestsrc num-buffers=20 samplesperbuffer=4800 volume=" +
-                                       std::to_string(c.volume) +
-                                       " ! audio/x-raw,format=F32LE,rate=48000,channels=1 ! "
-                                       "wavenc ! filesink location=\"" + wav + "\""));
+        ASSERT_TRUE(media::RunPipeline(
+            "audiotestsrc num-buffers=20 samplesperbuffer=4800 volume=" + std::to_string(c.volume) +
+            " ! audio/x-raw,format=F32LE,rate=48000,channels=1 ! "
+            "wavenc ! filesink location=\"" +
+            wav + "\""));
         const std::vector<uint8_t> sound = Joined(ByPlainGraph(wav, 0.0, 1.5, {mono})[0]);
         ASSERT_GE(sound.size(), 2u * 48000) << c.name;
         int most = 0;

@@ -174,8 +174,10 @@ bool LoadedBy(const char* name) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     gst_object_unref(last);
     if (!LoadedBy("flacdec")) ExitWith(4, "the loads never ended");
-    if (LoadedBy("theoradec") != theora) ExitWith(1, theora ? "theoradec not loaded" : "theoradec loaded");
-    if (LoadedBy("vorbisdec") != vorbis) ExitWith(1, vorbis ? "vorbisdec not loaded" : "vorbisdec loaded");
+    if (LoadedBy("theoradec") != theora)
+        ExitWith(1, theora ? "theoradec not loaded" : "theoradec loaded");
+    if (LoadedBy("vorbisdec") != vorbis)
+        ExitWith(1, vorbis ? "vorbisdec not loaded" : "vorbisdec loaded");
     ExitWith(0, "");
 }
 
@@ -187,8 +189,8 @@ TEST_F(MediaDetTest, AWarmingProbeLoadsTheDecodersOfTheStreamsAskedForOnly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string ogg = env_.Path("both.ogg");
     ASSERT_TRUE(media::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f",
-                                  "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t",
-                                  "2", "-c:v", "libtheora", "-c:a", "libvorbis", ogg}));
+                                  "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "2",
+                                  "-c:v", "libtheora", "-c:a", "libvorbis", ogg}));
     using media::WarmDecoders;
     const struct {
         WarmDecoders warm;
