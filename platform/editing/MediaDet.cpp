@@ -145,7 +145,7 @@ bool IsMp3(const media::StreamFacts& stream) {
 // decoding anything: the containers and parsers say what the probe needs, the length as they
 // estimate it. False when they do not say it all (the caller then asks the discoverer) or the
 // file cannot be read.
-bool ProbeParsed(const std::string& path, int timeoutMs, const media::WarmDecoders& warm,
+bool ProbeParsed(const std::string& path, int timeoutMs, media::DecoderWarmup& warmup,
                  media::MediaFacts& found) {
     media::ElementRef graph(gst_pipeline_new(nullptr));
     media::ElementRef source(gst_element_factory_make("filesrc", nullptr));
@@ -156,7 +156,7 @@ bool ProbeParsed(const std::string& path, int timeoutMs, const media::WarmDecode
     if (!gst_element_link(source.get(), reader.get())) return false;
     Collected collected;
     g_signal_connect(reader.get(), "autoplug-select", G_CALLBACK(media::StopBeforeDecoders),
-                     const_cast<media::WarmDecoders*>(&warm));
+                     &warmup);
     g_signal_connect(reader.get(), "pad-added", G_CALLBACK(AddStreamEnd), &collected);
 
     bool prerolled = false;
@@ -221,7 +221,11 @@ bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetF
     const media::LengthRule lengthRule(timeoutMs_);
     double length = 0.0;
     bool counted = false;  // the rule read the frames already: no second count
-    if (ProbeParsed(file.Location(), timeoutMs_, warm_, found)) {
+    media::DecoderWarmup warmup(warm_);
+    const bool parsed = ProbeParsed(file.Location(), timeoutMs_, warmup, found);
+    // The reader is down: its decoders load while the rest is read and the caller goes on.
+    warmup.Start();
+    if (parsed) {
         length = lengthRule.Length(file, found);
         counted = media::LengthRule::CountsFrames(found);
     }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/media/ParsedStreams.h"
+#include "platform/media/DecoderWarmup.h"
 #include "platform/system/RegularFile.h"
 
 namespace editing {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/media/PluginPreload.h"
+#include "platform/media/DecoderWarmup.h"
 
 namespace media {
 namespace {
@@ -13,22 +13,12 @@ constexpr int kAutoplugTry = 0;
 
 }  // namespace
 
-bool WarmsDecoderFor(WarmDecoders warm, const GstCaps* caps) {
-    if (!caps || gst_caps_is_empty(caps) || gst_caps_is_any(caps)) return false;
-    const char* name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
-    const int kinds = static_cast<int>(warm);
-    return (g_str_has_prefix(name, "audio/") && (kinds & static_cast<int>(WarmDecoders::Audio))) ||
-           (g_str_has_prefix(name, "video/") && (kinds & static_cast<int>(WarmDecoders::Video))) ||
-           (g_str_has_prefix(name, "image/") && (kinds & static_cast<int>(WarmDecoders::Video)));
-}
-
 int StopBeforeDecoders(GstElement*, GstPad*, GstCaps* caps, GstElementFactory* factory,
                        gpointer data) {
     const char* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
     if (!klass || !std::strstr(klass, "Decoder")) return kAutoplugTry;
     // decodebin offers the decoders best first: the first is the one a decoding graph plugs.
-    if (data && WarmsDecoderFor(*static_cast<const WarmDecoders*>(data), caps))
-        PluginPreload::Request(factory);
+    if (data) static_cast<DecoderWarmup*>(data)->Note(factory, caps);
     return kAutoplugExpose;
 }
 
