@@ -19,20 +19,23 @@ struct LateSeeker {
     // their streams' own clock, which their first segment takes as the stream time too (a
     // seek to 0 makes the transport stream demuxer count from its first reading instead).
     bool keepsTime;
+    // Whether the lead is for the sound alone: a graph that decodes only pictures starts at
+    // the key frame before the time asked, not at one up to a group of pictures earlier.
+    bool leadForSound;
 };
 constexpr LateSeeker kLateSeekers[] = {
     // From the byte of the time asked: back past the key frame before it.
-    {"mpegpsdemux", ExactSeeks::kLead, ExactSeeks::kTail, false},
-    {"tsdemux", ExactSeeks::kLead, ExactSeeks::kTail, false},
+    {"mpegpsdemux", ExactSeeks::kLead, ExactSeeks::kTail, false, false},
+    {"tsdemux", ExactSeeks::kLead, ExactSeeks::kTail, false, false},
     // From the sound's frame at the time asked: an MP3 frame takes part of its data from the
     // frames before it, and the decoder gives silence for the first ones after a seek.
-    {"avidemux", GST_SECOND, ExactSeeks::kTail, false},
+    {"avidemux", GST_SECOND, ExactSeeks::kTail, false, true},
     // Up to the last sound frame that starts before the end: an AAC frame's 21 ms short; and
     // from the frame at the time asked, which an AAC decoder needs the one before to finish.
-    {"qtdemux", GST_SECOND / 5, ExactSeeks::kTail, true},
+    {"qtdemux", GST_SECOND / 5, ExactSeeks::kTail, true, true},
     // The same for Matroska and WebM: an Opus or AAC frame across the end is left out, and an
     // Opus decoder needs 80 ms before the start to get its first samples right.
-    {"matroskademux", GST_SECOND / 5, ExactSeeks::kTail, true},
+    {"matroskademux", GST_SECOND / 5, ExactSeeks::kTail, true, true},
 };
 
 const LateSeeker* LateSeekerOf(GstElementFactory* factory) {
@@ -58,15 +61,16 @@ struct ExactSeeks::Seek {
     gint64 start = -1, stop = -1;  // as asked
 };
 
-void ExactSeeks::Watch(GstBin* graph) {
+void ExactSeeks::Watch(GstBin* graph, Reads reads) {
     // Once a graph: a second watch would move the seeks twice.
     constexpr char kWatched[] = "korc-exact-seeks-watched";
     if (g_object_get_data(G_OBJECT(graph), kWatched)) return;
     g_object_set_data(G_OBJECT(graph), kWatched, graph);
-    g_signal_connect(graph, "deep-element-added", G_CALLBACK(OnElementAdded), nullptr);
+    g_signal_connect(graph, "deep-element-added", G_CALLBACK(OnElementAdded),
+                     GINT_TO_POINTER(static_cast<int>(reads)));
 }
 
-void ExactSeeks::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
+void ExactSeeks::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer reads) {
     GstElementFactory* factory = gst_element_get_factory(element);
     if (!factory) return;
     if (DecodesVideo(factory)) {
@@ -84,7 +88,8 @@ void ExactSeeks::OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer)
     if (!seeker) return;
     // Freed with the demuxer.
     auto* seek = new Seek;
-    seek->lead = seeker->lead;
+    const bool sound = GPOINTER_TO_INT(reads) == static_cast<int>(Reads::SoundAndPictures);
+    seek->lead = seeker->leadForSound && !sound ? 0 : seeker->lead;
     seek->tail = seeker->tail;
     seek->keepsTime = seeker->keepsTime;
     g_object_set_data_full(G_OBJECT(element), "korc-seek-lead", seek,

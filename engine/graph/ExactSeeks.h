@@ -33,7 +33,11 @@ public:
     // How far after the end: the streams of such a file lie up to a second apart in it.
     static constexpr GstClockTime kTail = 2 * GST_SECOND;
 
-    static void Watch(GstBin* graph);
+    // What the graph decodes of its inputs: a graph of pictures alone needs no lead for the
+    // sound's sake.
+    enum class Reads { SoundAndPictures, PicturesOnly };
+
+    static void Watch(GstBin* graph, Reads reads = Reads::SoundAndPictures);
 
 private:
     struct Seek;
@@ -45,7 +49,7 @@ private:
     // How far a time may stray from one frame after the one before and still be put there.
     static constexpr GstClockTime kNearby = GST_SECOND / 2;
     static bool KeepsFrameRate(GstPad* output);
-    static void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer);
+    static void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer reads);
     static void OnDemuxerPad(GstElement*, GstPad* pad, gpointer seek);
     static GstPadProbeReturn OnDemuxerEvent(GstPad*, GstPadProbeInfo* info, gpointer seek);
     static GstPadProbeReturn OnDecodedFrame(GstPad* pad, GstPadProbeInfo* info, gpointer decoded);

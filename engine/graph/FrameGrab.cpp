@@ -57,7 +57,7 @@ public:
     bool Build(const std::string& inputPath, std::string* error) {
         pipeline_ = media::ElementRef(gst_pipeline_new("KRGrabber Graph"));
         GstBin* bin = GST_BIN(pipeline_.get());
-        ExactSeeks::Watch(bin);
+        ExactSeeks::Watch(bin, ExactSeeks::Reads::PicturesOnly);
         media::ElementRef source = AddFilter(bin, "filesrc", "KRSource", error);
         decoder_ = AddFilter(bin, "decodebin", "KRDecoder", error);
         sink_ = AddFilter(bin, "appsink", "KRGrabber Filter", error);

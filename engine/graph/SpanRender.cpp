@@ -98,6 +98,10 @@ bool SpanRender::AddGroup(const editing::GroupFormat& format, std::string* error
         if (!factory) continue;
         media::ElementRef element = AddFilter(graph, factory, nullptr, error);
         if (!element) return false;
+        // The sound reaches its group rounded to the group's samples, without the noise that
+        // audioconvert adds by default: that noise costs the decoding thread more than the
+        // decoder itself does.
+        if (!video && !group.head) g_object_set(element.get(), "dithering", 0, nullptr);
         if (!group.head) group.head = element;
         if (last && !gst_element_link(last, element.get())) {
             if (error) *error = "Cannot build the converter of an output group.";

@@ -51,7 +51,8 @@ JobEnd CAudioJob::Probe() {
     lengths_.assign(inputs_.size(), 0.0);
     state_.sourceSampleRate = state_.sourceChannels = state_.sourceBitrate = 0;
 
-    const FragmentFacts read = ProbeFragments(pages_, state_, inputs_);
+    const FragmentFacts read =
+        ProbeFragments(pages_, state_, inputs_, DetectorProbe(media::WarmDecoders::Audio));
     if (read.stopped) return JobEnd::Cancelled;
     if (!read.error.empty()) return Fail(read.error);
     facts_ = read.facts;

@@ -124,7 +124,8 @@ JobEnd CExtractVideoJob::Run() {
 JobEnd CExtractVideoJob::Probe() {
     const std::string& input = job_.paths[0];
     input_ = RegularFile(input);
-    editing::MediaDet det;
+    // The sound is decoded in either mode; the pictures only when the user does not copy them.
+    editing::MediaDet det(editing::MediaDet::kTimeoutMs, media::WarmDecoders::Audio);
     editing::MediaDetFacts facts;
     std::string error;
     if (!det.Probe(input_, input, facts, &error)) return Fail(error);

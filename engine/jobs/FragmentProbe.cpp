@@ -23,15 +23,18 @@ std::optional<std::string> MakeRoomFor(size_t files) {
 
 }  // namespace
 
+FileProbe DetectorProbe(media::WarmDecoders warm) {
+    return [warm](const std::string& path, RegularFile& file, editing::MediaDetFacts& facts,
+                  std::string* error) {
+        file = RegularFile(path);
+        return editing::MediaDet(editing::MediaDet::kTimeoutMs, warm)
+            .Probe(file, path, facts, error);
+    };
+}
+
 FragmentFacts ProbeFragments(IPageDriver& pages, WizardState& state,
                              const std::vector<InputFragment>& fragments, FileProbe probe) {
-    if (!probe) {
-        probe = [](const std::string& path, RegularFile& file, editing::MediaDetFacts& facts,
-                   std::string* error) {
-            file = RegularFile(path);
-            return editing::MediaDet().Probe(file, path, facts, error);
-        };
-    }
+    if (!probe) probe = DetectorProbe();
     // Each fragment's index into the distinct paths, which keep their first-named order.
     std::vector<std::string> paths;
     std::vector<size_t> fileOf(fragments.size());

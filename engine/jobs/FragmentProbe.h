@@ -28,6 +28,10 @@ struct FragmentFacts {
     bool stopped = false;  // the user stopped the reading
 };
 
+// The media detector as a probe; warm names the streams whose decoders the job plugs next,
+// loaded while its pages are up.
+FileProbe DetectorProbe(media::WarmDecoders warm = media::WarmDecoders::None);
+
 // The files are read in the order the fragments first name them, up to the first that cannot
 // be read. An empty probe reads with the media detector.
 FragmentFacts ProbeFragments(IPageDriver& pages, WizardState& state,

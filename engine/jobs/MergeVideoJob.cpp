@@ -72,7 +72,8 @@ JobEnd CMergeVideoJob::Run() {
 }
 
 JobEnd CMergeVideoJob::Probe() {
-    const FragmentFacts read = ProbeFragments(pages_, state_, state_.inputFragments);
+    const FragmentFacts read = ProbeFragments(pages_, state_, state_.inputFragments,
+                                              DetectorProbe(media::WarmDecoders::Both));
     if (read.stopped) return JobEnd::Cancelled;
     if (!read.error.empty()) return Fail(read.error);
     facts_ = read.facts;

@@ -94,7 +94,8 @@ JobEnd CMixJob::Probe() {
     lengths_.assign(inputs_.size(), 0.0);
     int32_t lowestRate = std::numeric_limits<int32_t>::max(), channels = 2;
     int32_t lowestBitrate = std::numeric_limits<int32_t>::max();
-    const FragmentFacts read = ProbeFragments(pages_, state_, inputs_);
+    const FragmentFacts read =
+        ProbeFragments(pages_, state_, inputs_, DetectorProbe(media::WarmDecoders::Both));
     if (read.stopped) return JobEnd::Cancelled;
     if (!read.error.empty()) return Fail(read.error);
     facts_ = read.facts;

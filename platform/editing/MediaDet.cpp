@@ -145,7 +145,8 @@ bool IsMp3(const media::StreamFacts& stream) {
 // decoding anything: the containers and parsers say what the probe needs, the length as they
 // estimate it. False when they do not say it all (the caller then asks the discoverer) or the
 // file cannot be read.
-bool ProbeParsed(const std::string& path, int timeoutMs, media::MediaFacts& found) {
+bool ProbeParsed(const std::string& path, int timeoutMs, media::DecoderWarmup& warmup,
+                 media::MediaFacts& found) {
     media::ElementRef graph(gst_pipeline_new(nullptr));
     media::ElementRef source(gst_element_factory_make("filesrc", nullptr));
     media::ElementRef reader(gst_element_factory_make("decodebin", nullptr));
@@ -155,7 +156,7 @@ bool ProbeParsed(const std::string& path, int timeoutMs, media::MediaFacts& foun
     if (!gst_element_link(source.get(), reader.get())) return false;
     Collected collected;
     g_signal_connect(reader.get(), "autoplug-select", G_CALLBACK(media::StopBeforeDecoders),
-                     nullptr);
+                     &warmup);
     g_signal_connect(reader.get(), "pad-added", G_CALLBACK(AddStreamEnd), &collected);
 
     bool prerolled = false;
@@ -219,7 +220,11 @@ bool MediaDet::Probe(const RegularFile& file, const std::string& path, MediaDetF
     media::MediaFacts found;
     const media::LengthRule lengthRule(timeoutMs_);
     double length = 0.0;
-    if (ProbeParsed(file.Location(), timeoutMs_, found)) length = lengthRule.Length(file, found);
+    media::DecoderWarmup warmup(warm_);
+    const bool parsed = ProbeParsed(file.Location(), timeoutMs_, warmup, found);
+    // The reader is down: its decoders load while the rest is read and the caller goes on.
+    warmup.Start();
+    if (parsed) length = lengthRule.Length(file, found);
     // The discoverer reads what the containers and parsers do not say, at a cost: it plugs
     // decoders, which loads their libraries.
     if (!(length > 0.0)) {

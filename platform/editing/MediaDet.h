@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/media/DecoderWarmup.h"
 #include "platform/system/RegularFile.h"
 
 namespace editing {
@@ -30,7 +31,12 @@ struct MediaDetFacts {
 
 class MediaDet {
 public:
-    explicit MediaDet(int timeoutMs = 5000) : timeoutMs_(timeoutMs) {}
+    static constexpr int kTimeoutMs = 5000;
+
+    // warm: the streams the caller decodes next, whose decoders load while it goes on.
+    explicit MediaDet(int timeoutMs = kTimeoutMs,
+                      media::WarmDecoders warm = media::WarmDecoders::None)
+        : timeoutMs_(timeoutMs), warm_(warm) {}
 
     // False (facts empty, error set) when the file is not a regular file or not media.
     bool Probe(const std::string& path, MediaDetFacts& facts, std::string* error = nullptr);
@@ -40,6 +46,7 @@ public:
 
 private:
     int timeoutMs_;
+    media::WarmDecoders warm_;
 };
 
 }  // namespace editing

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/media/DecoderWarmup.h"
+
 namespace media {
 namespace {
 
@@ -11,9 +13,13 @@ constexpr int kAutoplugTry = 0;
 
 }  // namespace
 
-int StopBeforeDecoders(GstElement*, GstPad*, GstCaps*, GstElementFactory* factory, gpointer) {
+int StopBeforeDecoders(GstElement*, GstPad*, GstCaps* caps, GstElementFactory* factory,
+                       gpointer data) {
     const char* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
-    return klass && std::strstr(klass, "Decoder") ? kAutoplugExpose : kAutoplugTry;
+    if (!klass || !std::strstr(klass, "Decoder")) return kAutoplugTry;
+    // decodebin offers the decoders best first: the first is the one a decoding graph plugs.
+    if (data) static_cast<DecoderWarmup*>(data)->Note(factory, caps);
+    return kAutoplugExpose;
 }
 
 ElementRef LinkWatchedSink(GstElement* reader, GstPad* pad, GstPadProbeCallback probe,

@@ -10,7 +10,8 @@
 namespace media {
 
 // For decodebin's "autoplug-select": a decoder is never plugged; the stream is exposed as the
-// parser left it.
+// parser left it. data, when not null, is a DecoderWarmup that outlives the reader: the
+// decoder that would have been plugged is noted there.
 int StopBeforeDecoders(GstElement* bin, GstPad* pad, GstCaps* caps, GstElementFactory* factory,
                        gpointer data);
 

@@ -239,4 +239,30 @@ TEST_F(SpanRenderTest, APlainSpanGivesTheTimelinesPicturesAndSoundAtItsTimes) {
     }
 }
 
+// Decoders of compressed sound give floating-point samples; the group's 16-bit samples are
+// those rounded, as a plain decode gives them, not with added noise: a tone below half a step
+// is silence, and a louder one keeps its samples' steps whole.
+TEST_F(SpanRenderTest, FloatSoundReachesTheGroupRoundedWithoutNoise) {
+    const GroupFormat mono{.kind = GroupKind::Audio, .sampleRate = 48000, .channels = 1};
+    const struct {
+        const char* name;
+        double volume;  // of full scale
+        int most;       // the largest sample the group may hold
+    } cases[] = {{"below half a step", 0.4 / 32768, 0}, {"a few steps", 3.2 / 32768, 3}};
+    for (const auto& c : cases) {
+        const std::string wav = env_.Path(std::string(c.name) + ".wav");
+        ASSERT_TRUE(media::RunPipeline(
+            "audiotestsrc num-buffers=20 samplesperbuffer=4800 volume=" + std::to_string(c.volume) +
+            " ! audio/x-raw,format=F32LE,rate=48000,channels=1 ! "
+            "wavenc ! filesink location=\"" +
+            wav + "\""));
+        const std::vector<uint8_t> sound = Joined(ByPlainGraph(wav, 0.0, 1.5, {mono})[0]);
+        ASSERT_GE(sound.size(), 2u * 48000) << c.name;
+        int most = 0;
+        for (size_t i = 0; i + 1 < sound.size(); i += 2)
+            most = std::max(most, std::abs(int(int16_t(sound[i] | sound[i + 1] << 8))));
+        EXPECT_EQ(most, c.most) << c.name;
+    }
+}
+
 }  // namespace

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <tuple>
 
 #include "platform/editing/MediaDet.h"
 #include "platform/editing/Mp3Delay.h"
 #include "platform/media/GstInit.h"
 #include "platform/media/MediaProbe.h"
+#include "platform/media/PluginPreload.h"
 #include "support/MediaGenerator.h"
 #include "support/TempEnvironment.h"
 
@@ -137,6 +142,69 @@ namespace {
 // Where an input's time starts, as players count it: a job's times are counted from there.
 // A transport stream counts from its clock's first reading; an MP3 whose encoder's tag tells
 // of its delay starts after it; other files start at 0.
+bool LoadedBy(const char* name) {
+    GstElementFactory* factory = gst_element_factory_find(name);
+    if (!factory) return false;
+    const bool loaded = media::PluginPreload::IsLoaded(factory);
+    gst_object_unref(factory);
+    return loaded;
+}
+
+[[noreturn]] void ExitWith(int code, const char* why) {
+    if (*why) std::fprintf(stderr, "%s\n", why);
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
+// In a fresh process: probes with warm, waits until every load asked for is done, and exits 0
+// when exactly the expected decoders' plugins are in, else says which is wrong and exits 1.
+[[noreturn]] void ProbeAndExit(const std::string& path, media::WarmDecoders warm, bool theora,
+                               bool vorbis) {
+    media::InitGStreamer();
+    if (LoadedBy("theoradec") || LoadedBy("vorbisdec") || LoadedBy("flacdec"))
+        ExitWith(2, "a decoder was loaded before the probe");
+    editing::MediaDetFacts facts;
+    if (!editing::MediaDet(editing::MediaDet::kTimeoutMs, warm).Probe(path, facts))
+        ExitWith(3, "the probe failed");
+    // Loads run one after another in the order asked: once one asked after the probe is in,
+    // every load the probe asked for is done.
+    GstElementFactory* last = gst_element_factory_find("flacdec");
+    media::PluginPreload::Request(last);
+    for (int i = 0; i < 2000 && !media::PluginPreload::IsLoaded(last); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    gst_object_unref(last);
+    if (!LoadedBy("flacdec")) ExitWith(4, "the loads never ended");
+    if (LoadedBy("theoradec") != theora)
+        ExitWith(1, theora ? "theoradec not loaded" : "theoradec loaded");
+    if (LoadedBy("vorbisdec") != vorbis)
+        ExitWith(1, vorbis ? "vorbisdec not loaded" : "vorbisdec loaded");
+    ExitWith(0, "");
+}
+
+// A probe that stops before the decoders still has the plugins of the decoders its caller
+// plugs next loaded meanwhile, and only theirs: a job of sound must not pay for the pictures'
+// decoder, nor one that asks for none for any. Each case runs in a fresh process, where no
+// decoder is loaded yet.
+TEST_F(MediaDetTest, AWarmingProbeLoadsTheDecodersOfTheStreamsAskedForOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string ogg = env_.Path("both.ogg");
+    ASSERT_TRUE(media::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f",
+                                  "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-t", "2",
+                                  "-c:v", "libtheora", "-c:a", "libvorbis", ogg}));
+    using media::WarmDecoders;
+    const struct {
+        WarmDecoders warm;
+        bool theora, vorbis;
+    } cases[] = {{WarmDecoders::None, false, false},
+                 {WarmDecoders::Audio, false, true},
+                 {WarmDecoders::Video, true, false},
+                 {WarmDecoders::Both, true, true}};
+    for (const auto& c : cases) {
+        EXPECT_EXIT(ProbeAndExit(ogg, c.warm, c.theora, c.vorbis), testing::ExitedWithCode(0), "")
+            << "warm " << static_cast<int>(c.warm);
+    }
+}
+
 TEST(MediaDetStartTest, AnInputStartsWhereItsOwnTimeSaysAndAnMp3AfterItsTaggedDelay) {
     media::InitGStreamer();
     TempEnvironment env;
