@@ -109,16 +109,14 @@ bool CKalvorMovie::RewindsOnPlay(double duration, double position) {
 // ---- graph --------------------------------------------------------------------------
 
 int CKalvorMovie::InitGraph() {
-    // GStreamer starts with the first graph, not with the window: a start that reads its
-    // registry meanwhile on another thread keeps building windows.
-    media::InitGStreamer();
-    RegisterKalvorVTStatic();
     CreateGraph();
     mediaProbe_ = std::make_shared<media::MediaProbe>();
     return 1;
 }
 
 int CKalvorMovie::CreateGraph() {
+    // GStreamer starts with the first graph, not with the window: a start that reads its
+    // registry meanwhile on another thread keeps building windows.
     media::InitGStreamer();
     RegisterKalvorVTStatic();
     // A graph still standing is let go first, so that nothing leaks across opens.
