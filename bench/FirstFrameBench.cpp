@@ -176,7 +176,6 @@ public:
                 "XDG_DATA_HOME=" + root_ + "/data",
                 "XDG_RUNTIME_DIR=" + root_ + "/runtime",
                 "XDG_CACHE_HOME=" + cache_,
-                "GST_REGISTRY=" + cache_ + "/registry.bin",
                 "QT_QPA_PLATFORM=xcb",
                 "KALVOR_MESSAGES=stderr"};
     }

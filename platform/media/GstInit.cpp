@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+#include "platform/media/RegistrySeed.h"
+
 namespace media {
 
 namespace {
@@ -34,6 +36,7 @@ void InitGStreamer() {
     static std::once_flag once;
     std::call_once(once, [] {
         ConfigureHeap();
+        SeedUserRegistry();
         gst_init(nullptr, nullptr);
     });
 }

@@ -4,6 +4,7 @@
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -16,8 +17,10 @@
 #include "platform/media/GstInit.h"
 #include "platform/media/GstRef.h"
 #include "platform/media/PadLookup.h"
+#include "platform/media/RegistrySeed.h"
 #include "platform/media/StateWait.h"
 #include "support/QtApp.h"
+#include "support/TempEnvironment.h"
 
 namespace {
 
@@ -115,6 +118,34 @@ TEST(BusBridge, NothingIsPostedAfterTheBridgeIsDestroyed) {
     for (auto& thread : threads) thread.join();
     qttest::Pump(30);
     EXPECT_EQ(receiver.seen.size(), 1u);
+}
+
+// The build's registry goes where the cache has none under that name; what the cache holds
+// stays, and only regular files named as registries are taken.
+TEST(RegistrySeed, CopiesOnlyWhatTheCacheLacksAndLeavesTheRestAlone) {
+    TempEnvironment env;
+    const std::string seed = env.Path("program/gstreamer-1.0");
+    const std::string cache = env.Path("cache/gstreamer-1.0");  // not there yet
+    ASSERT_EQ(g_mkdir_with_parents(seed.c_str(), 0755), 0);
+    TempEnvironment::WriteFile(seed + "/registry.x86_64.bin", "built");
+    TempEnvironment::WriteFile(seed + "/registry.aarch64.bin", "built too");
+    TempEnvironment::WriteFile(seed + "/notes.bin", "no registry");
+    ASSERT_EQ(g_mkdir_with_parents((seed + "/registry.folder.bin").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((seed + "/registry.pipe.bin").c_str(), 0600), 0);  // never read
+    ASSERT_EQ(g_mkdir_with_parents(cache.c_str(), 0755), 0);
+    TempEnvironment::WriteFile(cache + "/registry.aarch64.bin", "the user's");
+
+    EXPECT_EQ(media::SeedRegistry(seed, cache), 1);
+    EXPECT_EQ(TempEnvironment::ReadFile(cache + "/registry.x86_64.bin"), "built");
+    EXPECT_EQ(TempEnvironment::ReadFile(cache + "/registry.aarch64.bin"), "the user's");
+    EXPECT_EQ(TempEnvironment::Names(cache, ""),
+              (std::vector<std::string>{"registry.aarch64.bin", "registry.x86_64.bin"}));
+    // Once there, a later start copies nothing, even over a registry GStreamer has updated.
+    TempEnvironment::WriteFile(cache + "/registry.x86_64.bin", "updated");
+    EXPECT_EQ(media::SeedRegistry(seed, cache), 0);
+    EXPECT_EQ(TempEnvironment::ReadFile(cache + "/registry.x86_64.bin"), "updated");
+    // A missing cache folder is made.
+    EXPECT_EQ(media::SeedRegistry(seed, env.Path("fresh/gstreamer-1.0")), 2);
 }
 
 }  // namespace
