@@ -351,6 +351,7 @@ void CKalvorMovie::RenderFile(uint64_t ticket) {
     if (video) {
         winId();  // the native window exists from here on
         BindRendererWindow();
+        if (hasVideo == 1) SizeFirstPicture();
     }
     Preroll(ticket, withEffects, false);
 }
@@ -764,17 +765,24 @@ void CKalvorMovie::OnInitDialog() {
     if (!mediaInfo_) mediaInfo_ = mediaInfoBox_.get();
 }
 
-void CKalvorMovie::FitVideoRect(int edge) {
-    PlayerSettings& settings = host_.Settings();
+videogeometry::Fit CKalvorMovie::FittedRect(int edge) const {
+    const PlayerSettings& settings = host_.Settings();
     const bool picture = graph_ && hasVideo == 1;
     const auto ratio = picture ? videogeometry::AspectRatio(settings.aspectMode,
                                                             settings.customAspectX,
                                                             settings.customAspectY, videoWidth,
                                                             videoHeight)
                                : std::nullopt;
+    return videogeometry::FitVideoRect(settings.movieRect, settings.mainRect,
+                                       settings.movieDockSide, edge, ratio,
+                                       settings.fullScreen == 1);
+}
+
+void CKalvorMovie::FitVideoRect(int edge) {
+    PlayerSettings& settings = host_.Settings();
+    const bool picture = graph_ && hasVideo == 1;
     const bool fullScreen = settings.fullScreen == 1;
-    const videogeometry::Fit fit = videogeometry::FitVideoRect(
-        settings.movieRect, settings.mainRect, settings.movieDockSide, edge, ratio, fullScreen);
+    const videogeometry::Fit fit = FittedRect(edge);
     settings.movieRect = fit.movie;
     settings.movieDockSide = fit.dockSide;
     destination_ = fullScreen ? fit.destination : std::nullopt;
@@ -783,13 +791,32 @@ void CKalvorMovie::FitVideoRect(int edge) {
 
 void CKalvorMovie::SetVideoWindowPosition() {
     if (!graph_) return;
-    const WinRect& movie = host_.Settings().movieRect;
-    if (destination_)
-        PlacePicture(QRect(destination_->left, destination_->top, destination_->width,
-                           destination_->height));
-    else
-        PlacePicture(QRect(0, 0, movie.Width(), movie.Height()));
+    PlacePicture(PictureRect(host_.Settings().movieRect, destination_));
     rendererPlaced = 1;
+}
+
+QRect CKalvorMovie::PictureRect(const WinRect& movie,
+                                const std::optional<videogeometry::Destination>& destination) {
+    if (destination)
+        return QRect(destination->left, destination->top, destination->width, destination->height);
+    return QRect(0, 0, movie.Width(), movie.Height());
+}
+
+// The picture gets the size the window is about to be given before its first frame is made:
+// a renderer that cannot scale would otherwise be handed that frame at the window's old size
+// and wait for the next one at the new size.
+void CKalvorMovie::SizeFirstPicture() {
+    const videogeometry::Fit fit = FittedRect(videogeometry::kRefit);
+    const bool fullScreen = host_.Settings().fullScreen == 1;
+    PlacePicture(PictureRect(fit.movie, fullScreen ? fit.destination : std::nullopt));
+    // Such a renderer takes its window's size for the picture's, and reads it again only
+    // when exposed: the hidden window is sized now and the renderer told.
+    if (fit.movie.Width() > 0 && fit.movie.Height() > 0) {
+        const QRect rect(fit.movie.left, fit.movie.top, fit.movie.Width(), fit.movie.Height());
+        setGeometry(rect);
+        if (QWindow* window = windowHandle()) window->setGeometry(rect);
+    }
+    ExposePicture();
 }
 
 void CKalvorMovie::PlacePicture(const QRect& rect) {

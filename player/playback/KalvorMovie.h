@@ -255,6 +255,10 @@ private:
     // Where the still picture shown now lies in the medium; the position when unknown.
     double ShownFramePosition() const;
     void PlacePicture(const QRect& rect);
+    videogeometry::Fit FittedRect(int edge) const;
+    static QRect PictureRect(const WinRect& movie,
+                             const std::optional<videogeometry::Destination>& destination);
+    void SizeFirstPicture();
     void OnRButtonDown(const QPoint& pos);
     void RefitWindow();
     // After a zoom: the window shrinks into, or moves into, the work area of its screen.

@@ -33,6 +33,22 @@ double LitShare(const QImage& image) {
     return double(lit) / (image.width() * image.height());
 }
 
+// The size of the frame the renderer holds: with a renderer that cannot scale, the picture
+// the window shows first.
+QSize HeldFrameSize(GstElement* renderer) {
+    GstSample* sample = nullptr;
+    if (renderer) g_object_get(renderer, "last-sample", &sample, nullptr);
+    int width = 0, height = 0;
+    if (sample) {
+        if (const GstCaps* caps = gst_sample_get_caps(sample)) {
+            gst_structure_get_int(gst_caps_get_structure(caps, 0), "width", &width);
+            gst_structure_get_int(gst_caps_get_structure(caps, 0), "height", &height);
+        }
+        gst_sample_unref(sample);
+    }
+    return {width, height};
+}
+
 QSize EffectsFrameSize(GstElement* effects) {
     GstPad* pad = effects ? gst_element_get_static_pad(effects, "src") : nullptr;
     GstCaps* caps = pad ? gst_pad_get_current_caps(pad) : nullptr;
@@ -118,6 +134,10 @@ TEST(VideoWindowOnX, AQuarterTurnedClipShowsUprightInAWindowOfItsTurnedShape) {
         // Opened at the picture's shape: the width kept, the height to it by halves.
         EXPECT_EQ(host.settings.movieRect.Width(), 320) << c.name;
         EXPECT_EQ(host.settings.movieRect.Height(), 320 * c.shown.height() / c.shown.width())
+            << c.name;
+        // The first frame was made at that size, not at the size the hidden window had.
+        EXPECT_EQ(HeldFrameSize(movie->Renderer()),
+                  QSize(host.settings.movieRect.Width(), host.settings.movieRect.Height()))
             << c.name;
         ASSERT_TRUE(qttest::WaitUntil([&] { return movie->isVisible(); }, 30000));
 
