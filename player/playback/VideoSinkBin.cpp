@@ -6,6 +6,7 @@
 
 #include "kalvorvt/GstKalvorVT.h"
 #include "kalvorvt/KalvorVTControl.h"
+#include "platform/media/DecoderThreads.h"
 #include "platform/ui/NativeWindow.h"
 
 namespace {
@@ -56,6 +57,12 @@ void VideoSinkBin::Build(GstElement* renderer) {
         }
     }
     AddRendererChain();
+    // A large picture's conversions and scaling are split over as many threads as its
+    // decoding: one thread takes milliseconds a frame at 1080p, the first frame too.
+    for (GstElement* stage : {colourConverter_.get(), outConverter_.get(), pictureScale_.get()}) {
+        if (stage && g_object_class_find_property(G_OBJECT_GET_CLASS(stage), "n-threads"))
+            g_object_set(stage, "n-threads", media::MachineDecoderThreads(), nullptr);
+    }
 
     effectsFilter_ = media::ElementRef(gst_element_factory_make(kKalvorVTFactory, "KalvorVT"));
     effectsControl_ = CKalvorVTControl::ForElement(effectsFilter_.get());
