@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "platform/system/AtomicFile.h"
+#include "platform/system/Paths.h"
 #include "platform/system/RegularFile.h"
 
 namespace media {
@@ -41,15 +41,14 @@ std::vector<std::string> RegistryNames(const std::string& folder) {
 int SeedRegistry(const std::string& seedFolder, const std::string& cacheFolder) {
     int copied = 0;
     for (const std::string& name : RegistryNames(seedFolder)) {
-        const std::string target = cacheFolder + "/" + name;
+        const std::string target = paths::Join(cacheFolder, name);
         struct stat existing {};
         if (lstat(target.c_str(), &existing) == 0) continue;
         std::string bytes;
-        if (RegularFile::ReadWhole(seedFolder + "/" + name, kMostRegistryBytes, bytes) !=
+        if (RegularFile::ReadWhole(paths::Join(seedFolder, name), kMostRegistryBytes, bytes) !=
             RegularFile::Status::Ok)
             continue;
-        if (g_mkdir_with_parents(cacheFolder.c_str(), 0755) == 0 &&
-            atomicfile::Write(target, bytes.data(), bytes.size()))
+        if (paths::EnsureFolder(cacheFolder) && atomicfile::Write(target, bytes.data(), bytes.size()))
             ++copied;
     }
     return copied;
@@ -60,11 +59,9 @@ void SeedUserRegistry() {
         const char* value = std::getenv(variable);
         if (value && *value) return;
     }
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return;
-    SeedRegistry(program.parent_path().string() + "/" + kRegistrySeedFolder,
-                 std::string(g_get_user_cache_dir()) + "/gstreamer-1.0");
+    // GStreamer's own place for it, by GLib's rule for the cache folder.
+    SeedRegistry(paths::Join(paths::ProgramFolder(), kRegistrySeedFolder),
+                 paths::Join(g_get_user_cache_dir(), "gstreamer-1.0"));
 }
 
 }  // namespace media

@@ -22,6 +22,7 @@
 #include "platform/media/ErrorText.h"
 #include "platform/media/GstInit.h"
 #include "platform/media/StateWait.h"
+#include "platform/ui/ColorRef.h"
 #include "platform/ui/NativeWindow.h"
 #include "player/playback/EffectApply.h"
 #include "player/playback/MovieMediaInfo.h"
@@ -812,9 +813,8 @@ void CKalvorMovie::SizeFirstPicture() {
     // Such a renderer takes its window's size for the picture's, and reads it again only
     // when exposed: the hidden window is sized now and the renderer told.
     if (fit.movie.Width() > 0 && fit.movie.Height() > 0) {
-        const QRect rect(fit.movie.left, fit.movie.top, fit.movie.Width(), fit.movie.Height());
-        setGeometry(rect);
-        if (QWindow* window = windowHandle()) window->setGeometry(rect);
+        setGeometry(colorref::ToQRect(fit.movie));
+        if (QWindow* window = windowHandle()) window->setGeometry(colorref::ToQRect(fit.movie));
     }
     ExposePicture();
 }

@@ -76,7 +76,7 @@ const char* MainSurface::RepeatText(int32_t repeatMode) {
 
 void MainSurface::SetSkin(const SkinResources* skin) {
     skin_ = skin;
-    panels_.fill({});
+    for (auto& cached : panels_) cached.clear();
     currentButton_ = -1;
     buttonState_ = kStateNormal;
     knobState_ = kStateNormal;
@@ -106,16 +106,15 @@ void MainSurface::UpdateTimeText() { SetText(kTimeText, FormatTime(displayedPosi
 QRect MainSurface::RepeatTextArea() const { return TextArea(kRepeatText); }
 
 QPoint MainSurface::PanelEnd(int n, int height) const {
-    // Every paint asks again with the same few heights.
-    PanelCache& cached = panels_[static_cast<size_t>(n)];
-    if (cached.height == height) return cached.end;
+    std::map<int, QPoint>& cached = panels_[static_cast<size_t>(n)];
+    if (const auto found = cached.find(height); found != cached.end()) return found->second;
     const QPoint at = skin_->TextPlace(n);
     QPoint end = ::PanelEnd(skin_->Surface(), at, height, height);
     // Narrower than a line or lower than half of one is no panel: the text lies on the
     // skin's art.
     if (end.x() - at.x() < height || end.y() - at.y() < height / 2)
         end = QPoint(skin_->Width(), skin_->Height());
-    cached = {height, end};
+    cached.emplace(height, end);
     return end;
 }
 

@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include <array>
+#include <map>
 #include <string>
 
 #include "player/settings/PlayerSettings.h"
@@ -109,12 +110,9 @@ private:
     std::array<std::string, kTexts> texts_;
     QImage image_;
     bool dirty_ = true;
-    // The last panel found under each text, for the line height it was looked for with.
-    struct PanelCache {
-        int height = -1;
-        QPoint end;
-    };
-    mutable std::array<PanelCache, kTexts> panels_{};
+    // The panel found under each text, by the line height it was looked for with: a text
+    // that shrinks to fit asks for several heights on every paint.
+    mutable std::array<std::map<int, QPoint>, kTexts> panels_{};
 
     int currentButton_ = -1;
     int buttonState_ = kStateNormal;

@@ -33,33 +33,33 @@ double LitShare(const QImage& image) {
     return double(lit) / (image.width() * image.height());
 }
 
+QSize CapsSize(const GstCaps* caps) {
+    int width = 0, height = 0;
+    if (caps && !gst_caps_is_empty(caps)) {
+        gst_structure_get_int(gst_caps_get_structure(caps, 0), "width", &width);
+        gst_structure_get_int(gst_caps_get_structure(caps, 0), "height", &height);
+    }
+    return {width, height};
+}
+
 // The size of the frame the renderer holds: with a renderer that cannot scale, the picture
 // the window shows first.
 QSize HeldFrameSize(GstElement* renderer) {
     GstSample* sample = nullptr;
     if (renderer) g_object_get(renderer, "last-sample", &sample, nullptr);
-    int width = 0, height = 0;
-    if (sample) {
-        if (const GstCaps* caps = gst_sample_get_caps(sample)) {
-            gst_structure_get_int(gst_caps_get_structure(caps, 0), "width", &width);
-            gst_structure_get_int(gst_caps_get_structure(caps, 0), "height", &height);
-        }
-        gst_sample_unref(sample);
-    }
-    return {width, height};
+    if (!sample) return {};
+    const QSize size = CapsSize(gst_sample_get_caps(sample));
+    gst_sample_unref(sample);
+    return size;
 }
 
 QSize EffectsFrameSize(GstElement* effects) {
     GstPad* pad = effects ? gst_element_get_static_pad(effects, "src") : nullptr;
     GstCaps* caps = pad ? gst_pad_get_current_caps(pad) : nullptr;
-    int width = 0, height = 0;
-    if (caps) {
-        gst_structure_get_int(gst_caps_get_structure(caps, 0), "width", &width);
-        gst_structure_get_int(gst_caps_get_structure(caps, 0), "height", &height);
-        gst_caps_unref(caps);
-    }
+    const QSize size = CapsSize(caps);
+    if (caps) gst_caps_unref(caps);
     if (pad) gst_object_unref(pad);
-    return {width, height};
+    return size;
 }
 
 void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
