@@ -146,7 +146,7 @@ TEST_F(VideoJobTest, NormalExtractionHasTheRequestedLengthWithinAFrameAndTheLogo
         messages_.shown.clear();
         logo_ = c.logo ? logo : "";
         ASSERT_EQ(Run(JobKind::ExtractVideo, {{input, 1.3, 3.7}}, c.script), JobEnd::Done)
-            << c.what;
+            << c.what << ": " << (messages_.shown.empty() ? "" : messages_.shown[0].text);
         EXPECT_TRUE(messages_.shown.empty()) << c.what << ": " << messages_.shown[0].text;
         const std::vector<Packet> pictures = SmallPictures(env_.Path("cut.avi"));
         ASSERT_NEAR(double(pictures.size()), 2.4 * 25, 1.0) << c.what;
